@@ -1,0 +1,11 @@
+// CFFT: FFT.
+#include "engine/audio/FFT.hpp"
+
+namespace orx
+{
+	template <>
+	IOrvexFFT* createComponent<IOrvexFFT>()
+	{
+		return new CFFT();
+	}
+}

@@ -1,0 +1,11 @@
+// CKinect: the Kinect sensor.
+#include "engine/capture/Kinect.hpp"
+
+namespace orx
+{
+	template <>
+	IOrvexKinect* createComponent<IOrvexKinect>()
+	{
+		return new CKinect();
+	}
+}

@@ -1,0 +1,162 @@
+// The process entry: sets the locale, builds the registry, starts the engine and the main
+// thread, then serves the window thread until the main thread has ended.
+#include "engine/core/Entry.hpp"
+#include <atomic>
+#include <clocale>
+#include <locale>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include "engine/api/Log.hpp"
+#include "engine/core/OrvexEngine.hpp"
+#include "engine/platform/time/Clock.hpp"
+#include "engine/platform/window/Events.hpp"
+#include "engine/platform/window/MessageBox.hpp"
+
+namespace orx
+{
+	namespace
+	{
+		constexpr char16_t StartupCaption[] = u"Orvex 初期化エラー";
+		constexpr uint32 CloseButtonEvent = 0x01;
+
+		std::atomic<bool> g_mainThreadRunning{ false };
+
+		// Every category "japanese" but the numeric one, which stays "C".
+		void SetupLocale()
+		{
+			for (const char* name : { "ja_JP.UTF-8", "ja_JP.utf8", "ja_JP" })
+			{
+				if (std::setlocale(LC_ALL, name))
+				{
+					break;
+				}
+			}
+			std::setlocale(LC_NUMERIC, "C");
+		}
+
+		bool PumpMessage()
+		{
+			return platform::window::PumpMessages();
+		}
+
+		void MainThreadProc(ApplicationMain applicationMain)
+		{
+			Log(5, u"メインスレッドを開始しました");
+			LogRaw(u"<hr width=\"76%\">");
+			applicationMain();
+			g_mainThreadRunning.store(false);
+		}
+
+		void WaitWindowClose()
+		{
+			OrvexEngine::GetSystem()->closeWindows();
+			Log(5, u"ウィンドウメッセージの終了を待機中です。");
+			for (int i = 0; i < 16; ++i)
+			{
+				if (!PumpMessage())
+				{
+					break;
+				}
+				Log(5, u".");
+			}
+			Log(5, u"ウィンドウ表示を終了しました。");
+		}
+	}
+
+	namespace detail
+	{
+		void DispatchNotifierRequest()
+		{
+			IOrvexNotifier* notifier = OrvexEngine::GetNotifier();
+			const int32 code = notifier->getRequest();
+			if (code == 0)
+			{
+				return;
+			}
+			switch (static_cast<NotifierRequest>(code))
+			{
+			case NotifierRequest::CloseSplash:
+				OrvexEngine::GetSplash()->close(true);
+				break;
+			case NotifierRequest::OpenFileDialog:
+				OrvexEngine::GetDialog()->runOpenFileDialog();
+				break;
+			case NotifierRequest::SaveFileDialog:
+				OrvexEngine::GetDialog()->runSaveFileDialog();
+				break;
+			case NotifierRequest::ColorDialog:
+				OrvexEngine::GetDialog()->runColorDialog();
+				break;
+			case NotifierRequest::FolderDialog:
+				OrvexEngine::GetDialog()->runFolderDialog();
+				break;
+			case NotifierRequest::FontDialog:
+				OrvexEngine::GetDialog()->runFontDialog();
+				break;
+			case NotifierRequest::InitWebcam:
+				OrvexEngine::GetWebcam()->init();
+				break;
+			default:
+				break;
+			}
+			notifier->complete(false);
+		}
+	}
+
+	int32 RunEngine(const ApplicationMain applicationMain)
+	{
+		SetupLocale();
+
+		auto engine = std::make_unique<OrvexEngine>();
+		OrvexEngine::GetLogger()->open();
+
+		if (!OrvexEngine::GetSystem()->init())
+		{
+			Log(0, u"エンジンの初期化に失敗したため、アプリケーションを終了します。");
+			platform::window::ShowMessageBox(u"エンジンの初期化に失敗しました。詳細は生成されたログファイルを確認してください。", StartupCaption);
+			engine.reset();
+			return -1;
+		}
+
+		std::thread mainThread;
+		g_mainThreadRunning.store(true);
+		try
+		{
+			mainThread = std::thread(MainThreadProc, applicationMain);
+		}
+		catch (const std::system_error&)
+		{
+			g_mainThreadRunning.store(false);
+			Log(0, u"メインスレッドの作成に失敗したため、アプリケーションを終了します。");
+			platform::window::ShowMessageBox(u"インスレッドの作成に失敗したため、アプリケーションを終了します。", StartupCaption);
+			engine.reset();
+			return -1;
+		}
+
+		// The registry must outlive the main thread, so a quit message does not end this loop:
+		// it becomes a close event for the application, and requests are still served until
+		// the main thread has returned.
+		for (;;)
+		{
+			detail::DispatchNotifierRequest();
+			const bool running = g_mainThreadRunning.load();
+			if (!PumpMessage())
+			{
+				OrvexEngine::GetSystem()->postExitEvent(CloseButtonEvent);
+			}
+			if (!running)
+			{
+				break;
+			}
+			platform::time::SleepMilliseconds(1);
+		}
+		mainThread.join();
+
+		LogRaw(u"<hr width=\"76%\">");
+		Log(5, u"メインスレッドを終了しました");
+		WaitWindowClose();
+		engine.reset();
+		return 0;
+	}
+}

@@ -1,0 +1,17 @@
+// IOrvexAddon: the component interface for add-ons.
+#pragma once
+#include "engine/core/ComponentFactory.hpp"
+
+namespace orx
+{
+	class IOrvexAddon
+	{
+	public:
+		virtual ~IOrvexAddon() = default;
+
+		virtual void update() = 0;
+	};
+
+	template <>
+	IOrvexAddon* createComponent<IOrvexAddon>();
+}

@@ -1,0 +1,17 @@
+// IOrvexAsset: the component interface for named assets.
+#pragma once
+#include "engine/core/ComponentFactory.hpp"
+
+namespace orx
+{
+	class IOrvexAsset
+	{
+	public:
+		virtual ~IOrvexAsset() = default;
+
+		virtual bool init() = 0;
+	};
+
+	template <>
+	IOrvexAsset* createComponent<IOrvexAsset>();
+}

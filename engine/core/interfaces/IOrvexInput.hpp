@@ -1,0 +1,17 @@
+// IOrvexInput: the component interface for keyboard, mouse, pads, joysticks and pen tablets.
+#pragma once
+#include "engine/core/ComponentFactory.hpp"
+
+namespace orx
+{
+	class IOrvexInput
+	{
+	public:
+		virtual ~IOrvexInput() = default;
+
+		virtual bool init() = 0;
+	};
+
+	template <>
+	IOrvexInput* createComponent<IOrvexInput>();
+}

@@ -1,0 +1,13 @@
+// CD3D11Graphics: the GPU device and the frame.
+// Placeholder until the component is built: its first operation succeeds and it does nothing else.
+#pragma once
+#include "engine/core/interfaces/IOrvexGraphics.hpp"
+
+namespace orx
+{
+	class CD3D11Graphics final : public IOrvexGraphics
+	{
+	public:
+		bool init() override { return true; }
+	};
+}

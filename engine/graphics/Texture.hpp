@@ -1,0 +1,13 @@
+// CD3D11Texture: textures.
+// Placeholder until the component is built: its first operation succeeds and it does nothing else.
+#pragma once
+#include "engine/core/interfaces/IOrvexTexture.hpp"
+
+namespace orx
+{
+	class CD3D11Texture final : public IOrvexTexture
+	{
+	public:
+		bool init() override { return true; }
+	};
+}

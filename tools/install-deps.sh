@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running Orvex/HueDuel needs.
+# Idempotent: only missing packages are installed, and the package lists are updated once.
+set -euo pipefail
+
+packages=(
+  # toolchain and test tools
+  build-essential cmake pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  # window, GPU, input
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
+  # images
+  zlib1g-dev libpng-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev libgif-dev libtiff-dev
+  libopencv-dev libopencv-contrib-dev
+  # configuration
+  libboost-dev
+  # audio and media
+  libogg-dev libvorbis-dev libmpg123-dev libmpg123-0
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  libfluidsynth-dev timgm6mb-soundfont
+  # desktop services, network, fonts
+  libcurl4-openssl-dev libfreetype-dev libfontconfig-dev libgtk-3-dev libfreenect-dev
+  fonts-umeplus fonts-mplus
+  # headless runs and test fixtures
+  xvfb xauth x11-utils xdotool imagemagick ffmpeg mpg123 vorbis-tools
+  # benchmark-only comparison
+  libsfml-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
