@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 #include "engine/api/Log.hpp"
 
 namespace orx
@@ -96,13 +95,13 @@ namespace orx
 		}
 
 		// Up to 309 integer digits, the point and 300 places.
-		std::vector<char> buffer(640);
-		int length = std::snprintf(buffer.data(), buffer.size(), "%.*f", places, magnitude);
+		char buffer[640];
+		const int length = std::snprintf(buffer, sizeof(buffer), "%.*f", places, magnitude);
 		if (length < 0)
 		{
 			return String();
 		}
-		std::string digits(buffer.data(), static_cast<size_t>(std::min<int>(length, static_cast<int>(buffer.size()) - 1)));
+		std::string digits(buffer, static_cast<size_t>(std::min<int>(length, static_cast<int>(sizeof(buffer)) - 1)));
 
 		// Trailing zeros go only after a point, so a whole number keeps its own zeros.
 		if (std::isfinite(magnitude) && digits.find('.') == std::string::npos)

@@ -38,6 +38,8 @@ namespace orx
 		void FormatOne(FormatData& data, const Type& value)
 		{
 			using T = std::remove_cvref_t<Type>;
+			static_assert(!std::is_same_v<T, char> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, wchar_t>
+				&& !std::is_same_v<T, char32_t>, "Format takes text as char16_t (u'x', u\"text\")");
 			if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, char16_t>)
 			{
 				Formatter(data, value);
