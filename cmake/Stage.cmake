@@ -10,9 +10,11 @@ set(ORVEX_MPLUS_WEIGHTS thin:Thin light:Light regular:Regular medium:Medium bold
 
 set(stage_commands
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ORVEX_STAGE_ENGINE}/fonts/mplus
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resources/engine ${ORVEX_STAGE_ENGINE}
   COMMAND ${CMAKE_COMMAND} -DOUT=${ORVEX_STAGE_ENGINE}/OrvexVersion -P ${CMAKE_SOURCE_DIR}/cmake/WriteVersion.cmake
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ORVEX_UMEPLUS} ${ORVEX_STAGE_ENGINE}/fonts/umeplus-p-gothic.ttf)
+if(EXISTS ${CMAKE_SOURCE_DIR}/resources/engine)
+  list(APPEND stage_commands COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resources/engine ${ORVEX_STAGE_ENGINE})
+endif()
 foreach(pair ${ORVEX_MPLUS_WEIGHTS})
   string(REPLACE ":" ";" parts ${pair})
   list(GET parts 0 ours)

@@ -1,0 +1,31 @@
+// Circle: centre and radius; a point on the boundary is inside.
+#pragma once
+#include "engine/base/Point.hpp"
+#include "engine/base/Vec2.hpp"
+
+namespace orx
+{
+	struct Circle
+	{
+		double x = 0.0;
+		double y = 0.0;
+		double r = 0.0;
+
+		constexpr Circle() = default;
+
+		constexpr Circle(const double cx, const double cy, const double radius) : x(cx), y(cy), r(radius) {}
+
+		constexpr Circle(const Vec2& center, const double radius) : x(center.x), y(center.y), r(radius) {}
+
+		constexpr Vec2 center() const { return { x, y }; }
+
+		constexpr bool contains(const Vec2& p) const
+		{
+			return r * r >= (p.y - y) * (p.y - y) + (p.x - x) * (p.x - x);
+		}
+
+		constexpr bool contains(const Point& p) const { return contains(Vec2(p)); }
+
+		constexpr bool operator==(const Circle&) const = default;
+	};
+}
