@@ -2,6 +2,7 @@
 #include "engine/base/BinaryReader.hpp"
 #include <algorithm>
 #include "engine/api/Log.hpp"
+#include "engine/base/Format.hpp"
 #include "engine/base/FileSystem.hpp"
 #include "engine/platform/file/File.hpp"
 #include "engine/platform/text/Unicode.hpp"
@@ -16,7 +17,7 @@ namespace orx
 			close();
 			if (!m_file.open(platform::text::ToNativePath(path), platform::file::OpenMode::Read))
 			{
-				Log(1, u"BinaryReader \"" + path + u"\" のオープンに失敗しました。");
+				LogFormat(1, u"BinaryReader \"", path, u"\" のオープンに失敗しました。");
 				return false;
 			}
 			m_fullPath = FileSystem::FullPath(path);

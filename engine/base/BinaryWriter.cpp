@@ -1,6 +1,7 @@
 // BinaryWriter: a raw descriptor, truncating or appending.
 #include "engine/base/BinaryWriter.hpp"
 #include "engine/api/Log.hpp"
+#include "engine/base/Format.hpp"
 #include "engine/base/FileSystem.hpp"
 #include "engine/platform/file/File.hpp"
 #include "engine/platform/text/Unicode.hpp"
@@ -18,7 +19,7 @@ namespace orx
 			if (!m_file.open(platform::text::ToNativePath(path),
 					mode == OpenMode::Append ? platform::file::OpenMode::WriteAppend : platform::file::OpenMode::WriteTruncate))
 			{
-				Log(1, u"BinaryWriter \"" + path + u"\" のオープンに失敗しました。");
+				LogFormat(1, u"BinaryWriter \"", path, u"\" のオープンに失敗しました。");
 				return false;
 			}
 			m_fullPath = fullPath;

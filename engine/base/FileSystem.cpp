@@ -1,7 +1,8 @@
 // FileSystem: the path rules in UTF-16, the OS calls through platform::file.
 #include "engine/base/FileSystem.hpp"
 #include <vector>
-#include "engine/api/Log.hpp"
+#include "engine/base/Format.hpp"
+#include "engine/base/StringFunctions.hpp"
 #include "engine/platform/file/File.hpp"
 #include "engine/platform/text/Unicode.hpp"
 
@@ -27,18 +28,6 @@ namespace orx::FileSystem
 			const String s = Slashed(path);
 			const size_t slash = s.find_last_of(u'/');
 			return slash == String::npos ? s : s.substr(slash + 1);
-		}
-
-		String AsciiLower(String s)
-		{
-			for (char16_t& c : s)
-			{
-				if (c >= u'A' && c <= u'Z')
-				{
-					c = static_cast<char16_t>(c - u'A' + u'a');
-				}
-			}
-			return s;
 		}
 
 		String CurrentDirectory()
@@ -116,7 +105,7 @@ namespace orx::FileSystem
 	{
 		const String leaf = Leaf(path);
 		const size_t dot = leaf.find_last_of(u'.');
-		return dot == String::npos ? String() : AsciiLower(leaf.substr(dot + 1));
+		return dot == String::npos ? String() : ToLower(StringView(leaf).substr(dot + 1));
 	}
 
 	String FullPath(const FilePath& path)
@@ -170,22 +159,32 @@ namespace orx::FileSystem
 		return status.isDirectory ? TreeSize(native) : 0;
 	}
 
+	Optional<DateTime> WriteTime(const FilePath& path)
+	{
+		const platform::file::Status status = platform::file::GetStatus(platform::text::ToNativePath(path));
+		if (!status.exists)
+		{
+			return none;
+		}
+		return DateTime::FromUnixTime(status.writeSeconds, status.writeNanoseconds);
+	}
+
 	bool CreateDirectories(const FilePath& path)
 	{
 		if (path.empty())
 		{
-			Log(1, u"FileSystem::CreateDirectories(): ディレクトリ名が空文字列です。");
+			LogFormat(1, u"FileSystem::CreateDirectories(): ディレクトリ名が空文字列です。", String(), String());
 			return false;
 		}
 		const std::string native = platform::text::ToNativePath(path);
 		if (platform::file::GetStatus(native).isDirectory)
 		{
-			Log(5, u"FileSystem::CreateDirectories(): ディレクトリ \"" + path + u"\" はすでに存在します。");
+			LogFormat(5, u"FileSystem::CreateDirectories(): ディレクトリ \"", path, u"\" はすでに存在します。");
 			return true;
 		}
 		if (!MakeDirectories(native))
 		{
-			Log(1, u"FileSystem::CreateDirectories(): ディレクトリ \"" + path + u"\" の作成に失敗しました。ディレクトリ名に不正な文字が使われています。");
+			LogFormat(1, u"FileSystem::CreateDirectories(): ディレクトリ \"", path, u"\" の作成に失敗しました。ディレクトリ名に不正な文字が使われています。");
 			return false;
 		}
 		return true;

@@ -1,6 +1,7 @@
 // FileSystem: path arithmetic and the file operations the engine needs.
 // Paths are Strings with '/' or '\' separators; composed paths use '/' only.
 #pragma once
+#include "engine/base/DateTime.hpp"
 #include "engine/base/Optional.hpp"
 #include "engine/base/String.hpp"
 
@@ -26,6 +27,9 @@ namespace orx::FileSystem
 
 	// A regular file's size; for anything else the total size of the files below it (0 when none).
 	int64 Size(const FilePath& path);
+
+	// The last-write time in local time; empty when the attributes cannot be read.
+	Optional<DateTime> WriteTime(const FilePath& path);
 
 	// Creates the directory and its missing parents; true when it exists afterwards.
 	bool CreateDirectories(const FilePath& path);

@@ -3,7 +3,8 @@
 #include <sstream>
 #include <boost/property_tree/ini_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
-#include "engine/api/Log.hpp"
+#include "engine/base/Format.hpp"
+#include "engine/base/StringFunctions.hpp"
 #include "engine/base/CodePageText.hpp"
 #include "engine/base/FileSystem.hpp"
 #include "engine/base/TextEncoding.hpp"
@@ -126,7 +127,7 @@ namespace orx
 	private:
 		bool failed(const FilePath& path)
 		{
-			Log(1, u"INIReader \"" + FileSystem::FullPath(path) + u"\" のロードに失敗しました。");
+			LogFormat(1, u"INIReader \"", FileSystem::FullPath(path), u"\" のロードに失敗しました。");
 			return false;
 		}
 
@@ -185,14 +186,7 @@ namespace orx
 		{
 			return none;
 		}
-		String lower = *value;
-		for (char16_t& c : lower)
-		{
-			if (c >= u'A' && c <= u'Z')
-			{
-				c = static_cast<char16_t>(c - u'A' + u'a');
-			}
-		}
+		const String lower = ToLower(*value);
 		if (lower == u"true")
 		{
 			return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 #include "engine/api/Log.hpp"
+#include "engine/base/Format.hpp"
 #include "engine/base/CodePageText.hpp"
 #include "engine/base/FileSystem.hpp"
 #include "engine/platform/file/File.hpp"
@@ -112,7 +113,7 @@ namespace orx
 			m_utf16 = m_encoding == TextEncoding::UTF16LE || m_encoding == TextEncoding::UTF16BE;
 			if (!m_file.open(platform::text::ToNativePath(path), platform::file::OpenMode::Read))
 			{
-				Log(1, u"TextReader \"" + path + u"\" のオープンに失敗しました。");
+				LogFormat(1, u"TextReader \"", path, u"\" のオープンに失敗しました。");
 				return false;
 			}
 			if (m_encoding == TextEncoding::UTF8)

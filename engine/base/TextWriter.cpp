@@ -2,6 +2,7 @@
 #include "engine/base/TextWriter.hpp"
 #include <string>
 #include "engine/api/Log.hpp"
+#include "engine/base/Format.hpp"
 #include "engine/base/CodePageText.hpp"
 #include "engine/base/FileSystem.hpp"
 #include "engine/platform/file/File.hpp"
@@ -29,11 +30,11 @@ namespace orx
 				mode == OpenMode::Append ? platform::file::OpenMode::WriteAppend : platform::file::OpenMode::WriteTruncate);
 			if (!m_utf16)
 			{
-				Log(6, opened ? u"true" : u"false");
+				Log(6, Format(opened));
 			}
 			if (!opened)
 			{
-				Log(1, u"TextWriter \"" + path + u"\" のオープンに失敗しました。");
+				LogFormat(1, u"TextWriter \"", path, u"\" のオープンに失敗しました。");
 				return false;
 			}
 

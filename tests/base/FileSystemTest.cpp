@@ -1,5 +1,8 @@
 // FileSystem: path rules, sizes, directories, removal, renames and temporary files.
 #include <filesystem>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include "base/TempDir.hpp"
@@ -179,4 +182,20 @@ TEST(FileSystem, TemporaryFilePathMakesAnEmptyFile)
 	EXPECT_EQ(FileSystem::Size(a), 0);
 	EXPECT_TRUE(FileSystem::Remove(a));
 	EXPECT_TRUE(FileSystem::Remove(b));
+}
+
+TEST(FileSystem, WriteTimeIsLocalAndEmptyWhenMissing)
+{
+	TempDir dir;
+	EXPECT_FALSE(FileSystem::WriteTime(dir / "missing"));
+	dir.writeBytes("f", "x");
+	// 2014-03-01 12:34:56.789 UTC, compared through the local conversion of the same instant.
+	const std::time_t seconds = 1393677296;
+	const timespec times[2] = { { seconds, 789000000 }, { seconds, 789000000 } };
+	ASSERT_EQ(::utimensat(AT_FDCWD, dir.nativeChild("f").c_str(), times, 0), 0);
+	const Optional<DateTime> time = FileSystem::WriteTime(dir / "f");
+	ASSERT_TRUE(time);
+	std::tm local{};
+	::localtime_r(&seconds, &local);
+	EXPECT_EQ(*time, DateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 789));
 }

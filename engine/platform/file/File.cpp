@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -140,24 +139,6 @@ namespace orx::platform::file
 			return {};
 		}
 		return FromStat(st);
-	}
-
-	bool ToLocalTime(const std::int64_t seconds, const std::int32_t nanoseconds, LocalTime& out)
-	{
-		const std::time_t t = static_cast<std::time_t>(seconds);
-		struct tm local{};
-		if (!::localtime_r(&t, &local))
-		{
-			return false;
-		}
-		out.year = local.tm_year + 1900;
-		out.month = local.tm_mon + 1;
-		out.day = local.tm_mday;
-		out.hour = local.tm_hour;
-		out.minute = local.tm_min;
-		out.second = local.tm_sec;
-		out.milliseconds = nanoseconds / 1000000;
-		return true;
 	}
 
 	bool MakeDirectory(const std::string& path)

@@ -24,13 +24,6 @@ namespace orx::platform::file
 	// Does not follow a final symbolic link.
 	Status GetLinkStatus(const std::string& path);
 
-	// The local calendar time of a file time.
-	struct LocalTime
-	{
-		std::int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
-	};
-	bool ToLocalTime(std::int64_t seconds, std::int32_t nanoseconds, LocalTime& out);
-
 	// One directory level; false when it cannot be made (EEXIST on an existing directory counts as made).
 	bool MakeDirectory(const std::string& path);
 
