@@ -1,6 +1,7 @@
 // TextReader: chunked reads decoded into a buffer of UTF-16 units, handed out by index.
 #include "engine/base/TextReader.hpp"
 #include <algorithm>
+#include <cstring>
 #include <vector>
 #include "engine/api/Log.hpp"
 #include "engine/base/Format.hpp"
@@ -53,29 +54,40 @@ namespace orx
 			return 0;
 		}
 
-		void AppendCodePoint(std::u16string& out, const char32_t c)
-		{
-			if (c < 0x10000)
-			{
-				out.push_back(static_cast<char16_t>(c));
-			}
-			else
-			{
-				out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-				out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-			}
-		}
-
-		// UTF-8 bytes to UTF-16; malformed sequences become U+FFFD.
+		// UTF-8 bytes to UTF-16 appended to out; malformed sequences become U+FFFD.
 		void DecodeUTF8(const unsigned char* s, const size_t n, std::u16string& out)
 		{
+			// Never more units than bytes: write into room made once, then trim.
+			const size_t start = out.size();
+			out.resize(start + n);
+			char16_t* d = out.data() + start;
 			size_t i = 0;
 			while (i < n)
 			{
+				// ASCII runs eight bytes at a time.
+				while (i + 8 <= n)
+				{
+					uint64 word;
+					std::memcpy(&word, s + i, 8);
+					if (word & 0x8080808080808080ull)
+					{
+						break;
+					}
+					for (int k = 0; k < 8; ++k)
+					{
+						d[k] = s[i + k];
+					}
+					d += 8;
+					i += 8;
+				}
+				if (i >= n)
+				{
+					break;
+				}
 				const unsigned char b = s[i];
 				if (b < 0x80)
 				{
-					out.push_back(b);
+					*d++ = b;
 					++i;
 					continue;
 				}
@@ -93,13 +105,22 @@ namespace orx
 				}
 				if (!valid || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
 				{
-					out.push_back(Replacement);
+					*d++ = Replacement;
 					++i;
 					continue;
 				}
-				AppendCodePoint(out, c);
+				if (c < 0x10000)
+				{
+					*d++ = static_cast<char16_t>(c);
+				}
+				else
+				{
+					*d++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+					*d++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+				}
 				i += len;
 			}
+			out.resize(static_cast<size_t>(d - out.data()));
 		}
 	}
 
@@ -193,7 +214,7 @@ namespace orx
 				}
 				else
 				{
-					line.append(begin, lf);
+					line.append(&*begin, static_cast<size_t>(lf - begin));
 				}
 				if (lf != m_units.end())
 				{
@@ -273,6 +294,18 @@ namespace orx
 			n -= keep;
 
 			// Text mode: CR LF on disk is LF in the text; a lone CR stays.
+			if (!std::memchr(data, '\r', n))
+			{
+				if (m_encoding == TextEncoding::UTF8)
+				{
+					DecodeUTF8(data, n, m_units);
+				}
+				else
+				{
+					detail::AppendFromCodePage(std::string_view(reinterpret_cast<const char*>(data), n), m_units);
+				}
+				return;
+			}
 			m_text.clear();
 			m_text.reserve(n);
 			for (size_t i = 0; i < n; ++i)

@@ -1,5 +1,5 @@
 // CProfiler: FPS and the asset-churn guard.
-// Placeholder until the component is built: its first operation succeeds and it does nothing else.
+// Placeholder until the component is built: its operations succeed and count nothing.
 #pragma once
 #include "engine/core/interfaces/IOrvexProfiler.hpp"
 
@@ -9,5 +9,9 @@ namespace orx
 	{
 	public:
 		bool init() override { return true; }
+
+		void onAssetCreated() override {}
+
+		void onAssetReleased() override {}
 	};
 }

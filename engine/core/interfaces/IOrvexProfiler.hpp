@@ -10,6 +10,12 @@ namespace orx
 		virtual ~IOrvexProfiler() = default;
 
 		virtual bool init() = 0;
+
+		// One resource handle was made (also when its creation failed and it holds id 0).
+		virtual void onAssetCreated() = 0;
+
+		// One resource was erased from its component's table.
+		virtual void onAssetReleased() = 0;
 	};
 
 	template <>
