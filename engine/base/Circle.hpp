@@ -1,5 +1,6 @@
 // Circle: centre and radius; a point on the boundary is inside.
 #pragma once
+#include "engine/base/Color.hpp"
 #include "engine/base/Point.hpp"
 #include "engine/base/Vec2.hpp"
 
@@ -25,6 +26,12 @@ namespace orx
 		}
 
 		constexpr bool contains(const Point& p) const { return contains(Vec2(p)); }
+
+		// Drawn through the 2D batch (implemented with the graphics code).
+		const Circle& draw(const Color& color = Color(255, 255, 255, 255)) const;
+
+		// A ring from inner inside the circle to outer outside it.
+		const Circle& drawFrame(double inner, double outer, const Color& color = Color(255, 255, 255, 255)) const;
 
 		constexpr bool operator==(const Circle&) const = default;
 	};

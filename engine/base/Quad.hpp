@@ -1,5 +1,6 @@
 // Quad: four corners, in the order top-left, top-right, bottom-right, bottom-left for a rectangle.
 #pragma once
+#include "engine/base/Color.hpp"
 #include "engine/base/Vec2.hpp"
 
 namespace orx
@@ -14,6 +15,9 @@ namespace orx
 			: p0(c0), p1(c1), p2(c2), p3(c3) {}
 
 		constexpr Quad movedBy(const Vec2& v) const { return { p0 + v, p1 + v, p2 + v, p3 + v }; }
+
+		// Drawn through the 2D batch (implemented with the graphics code).
+		const Quad& draw(const Color& color = Color(255, 255, 255, 255)) const;
 
 		constexpr bool operator==(const Quad&) const = default;
 	};

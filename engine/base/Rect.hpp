@@ -1,5 +1,6 @@
 // Rect (int32) and RectF (double): top-left corner, width and height; containment is half-open.
 #pragma once
+#include "engine/base/Color.hpp"
 #include "engine/base/Point.hpp"
 #include "engine/base/Quad.hpp"
 #include "engine/base/Vec2.hpp"
@@ -47,6 +48,12 @@ namespace orx
 			return { { l, t }, { r, t }, { r, b }, { l, b } };
 		}
 
+		// Drawn through the 2D batch (implemented with the graphics code).
+		const Rect& draw(const Color& color = Color(255, 255, 255, 255)) const;
+
+		// A band from inner inside the edge to outer outside it.
+		const Rect& drawFrame(double inner, double outer, const Color& color = Color(255, 255, 255, 255)) const;
+
 		constexpr bool operator==(const Rect&) const = default;
 	};
 
@@ -89,6 +96,14 @@ namespace orx
 		{
 			return { { x, y }, { x + w, y }, { x + w, y + h }, { x, y + h } };
 		}
+
+		const RectF& draw(const Color& color = Color(255, 255, 255, 255)) const;
+
+		// Colours of the corners top-left, top-right, bottom-right, bottom-left.
+		const RectF& draw(const Color& topLeft, const Color& topRight, const Color& bottomRight,
+			const Color& bottomLeft) const;
+
+		const RectF& drawFrame(double inner, double outer, const Color& color = Color(255, 255, 255, 255)) const;
 
 		constexpr bool operator==(const RectF&) const = default;
 	};

@@ -199,3 +199,37 @@ TEST(FileSystem, WriteTimeIsLocalAndEmptyWhenMissing)
 	::localtime_r(&seconds, &local);
 	EXPECT_EQ(*time, DateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 789));
 }
+
+TEST(FileSystem, RenameAcrossFileSystems)
+{
+	TempDir dir;
+	char shmPattern[] = "/dev/shm/orvex-test-XXXXXX";
+	struct stat a{}, b{};
+	if (!::mkdtemp(shmPattern) || ::stat(shmPattern, &a) != 0 || ::stat(dir.native().c_str(), &b) != 0 || a.st_dev == b.st_dev)
+	{
+		GTEST_SKIP() << "no second file system to move from";
+	}
+	const std::string other = shmPattern;
+	struct Case { const char* name; bool targetExists; bool overwrite; bool result; const char* targetAfter; };
+	const Case cases[] = {
+		{ "onto nothing", false, false, true, "new" },
+		{ "onto a file, no overwrite", true, false, false, "old" },
+		{ "onto a file, overwrite", true, true, true, "new" },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		std::ofstream(other + "/from", std::ios::binary) << "new";
+		std::filesystem::remove(dir.nativeChild("to"));
+		if (c.targetExists)
+		{
+			dir.writeBytes("to", "old");
+		}
+		EXPECT_EQ(FileSystem::Rename(platform::text::FromUTF8(other + "/from"), dir / "to", c.overwrite), c.result);
+		EXPECT_EQ(dir.readBytes("to"), c.targetAfter);
+		EXPECT_EQ(std::filesystem::exists(other + "/from"), !c.result);
+		// No copy is left behind beside the target.
+		EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.native()), {}), 1);
+	}
+	std::filesystem::remove_all(other);
+}

@@ -1,0 +1,16 @@
+// Libraries loaded at run time: dlopen, dlsym and dlclose.
+#pragma once
+#include <string>
+
+namespace orx::platform::library
+{
+	using Handle = void*;
+
+	// nullptr when the library cannot be loaded.
+	Handle Load(const std::string& path);
+
+	// nullptr when the library has no such symbol.
+	void* Find(Handle library, const char* name);
+
+	void Free(Handle library);
+}
