@@ -9,5 +9,10 @@ namespace orx
 	{
 	public:
 		bool load() override { return true; }
+
+		const INIReader& getINIReader() const override { return m_reader; }
+
+	private:
+		INIReader m_reader;
 	};
 }
