@@ -5,10 +5,9 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 #include <gtest/gtest.h>
-#include "base/TempDir.hpp"
+#include "core/WorkingDir.hpp"
 #include "engine/core/Logger.hpp"
 #include "engine/platform/debug/DebugOutput.hpp"
 #include "engine/platform/text/Unicode.hpp"
@@ -34,10 +33,7 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			char buffer[PATH_MAX];
-			ASSERT_NE(::getcwd(buffer, sizeof(buffer)), nullptr);
-			m_previous = buffer;
-			ASSERT_EQ(::chdir(m_dir.native().c_str()), 0);
+			ASSERT_TRUE(m_dir.entered());
 			g_echoes.clear();
 			platform::debug::SetDebugOutputRecorder(&RecordEcho);
 		}
@@ -45,7 +41,6 @@ namespace
 		void TearDown() override
 		{
 			platform::debug::SetDebugOutputRecorder(nullptr);
-			ASSERT_EQ(::chdir(m_previous.c_str()), 0);
 		}
 
 		std::unique_ptr<IOrvexLogger> openLogger()
@@ -55,7 +50,7 @@ namespace
 			return logger;
 		}
 
-		std::string contents() const { return m_dir.readBytes(LogName); }
+		std::string contents() const { return m_dir.dir().readBytes(LogName); }
 
 		// The file between the head and the footer.
 		std::string body() const
@@ -72,8 +67,7 @@ namespace
 			return all.substr(from, footer == std::string::npos ? std::string::npos : footer - from);
 		}
 
-		test::TempDir m_dir;
-		std::string m_previous;
+		test::WorkingDir m_dir;
 	};
 }
 
