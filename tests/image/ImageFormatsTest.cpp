@@ -73,15 +73,13 @@ TEST(ImageFormats, FormatFromExtension)
 
 TEST(ImageFormats, LoadFailuresLogAndGiveEmpty)
 {
-	OrvexEngine engine;
+	LogCapture log;
 	TempDir dir;
 	dir.writeBytes("junk.bin", std::string(32, 'z'));
-	testing::internal::CaptureStderr();
 	EXPECT_FALSE(Image(dir / "missing.png"));
 	EXPECT_FALSE(Image::load(dir / "junk.bin"));
-	const std::string log = testing::internal::GetCapturedStderr();
-	EXPECT_NE(log.find("Image::load() : ファイル\"" + dir.nativeChild("missing.png") + "\" を開けませんでした。"), std::string::npos) << log;
-	EXPECT_NE(log.find("Image::load() : ファイル\"" + dir.nativeChild("junk.bin") + "\" 不明な画像フォーマットです。"), std::string::npos) << log;
+	EXPECT_TRUE(log.contains("Image::load() : ファイル\"" + dir.nativeChild("missing.png") + "\" を開けませんでした。")) << log.text();
+	EXPECT_TRUE(log.contains("Image::load() : ファイル\"" + dir.nativeChild("junk.bin") + "\" 不明な画像フォーマットです。")) << log.text();
 }
 
 TEST(ImageFormats, LosslessRoundTrips)

@@ -3,6 +3,7 @@
 #include "engine/api/Image.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/image/ImageScaling.hpp"
+#include "image/ImageTestSupport.hpp"
 
 using namespace orx;
 
@@ -266,14 +267,13 @@ TEST(Image, BlendColor)
 
 TEST(Image, SavingOrEncodingEmptyLogsAndFails)
 {
-	OrvexEngine engine;
+	test::LogCapture log;
 	const Image empty;
-	testing::internal::CaptureStderr();
 	EXPECT_FALSE(empty.save(u"dir/なし.png"));
 	EXPECT_TRUE(empty.encodePNG(248).empty());
 	EXPECT_TRUE(empty.encodeJPEG(90).empty());
-	const std::string log = testing::internal::GetCapturedStderr();
-	EXPECT_NE(log.find("Image::save(\"dir/なし.png\"): 空のイメージは保存できません。"), std::string::npos) << log;
-	EXPECT_NE(log.find("Image::encodePNG(): 空のイメージはエンコードできません。"), std::string::npos) << log;
-	EXPECT_NE(log.find("Image::encodeJPEG(): 空のイメージはエンコードできません。"), std::string::npos) << log;
+	EXPECT_TRUE(log.contains("[fail]Image::save(\"dir/なし.png\"): 空のイメージは保存できません。")) << log.text();
+	EXPECT_TRUE(log.contains("Image::encodePNG(): 空のイメージはエンコードできません。")) << log.text();
+	EXPECT_TRUE(log.contains("Image::encodeJPEG(): 空のイメージはエンコードできません。")) << log.text();
+	EXPECT_FALSE(std::filesystem::exists("dir"));
 }

@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 #include "base/TempDir.hpp"
+#include "core/WorkingDir.hpp"
 #include "engine/api/Image.hpp"
+#include "engine/core/OrvexEngine.hpp"
+#include "engine/platform/debug/DebugOutput.hpp"
+#include "engine/platform/text/Unicode.hpp"
 
 namespace orx::test
 {
@@ -70,6 +74,55 @@ namespace orx::test
 		}
 		return s;
 	}
+
+	// A running registry whose log lines are collected (in UTF-8) instead of echoed; the log file goes
+	// into a directory of its own.
+	class LogCapture
+	{
+	public:
+		LogCapture()
+		{
+			Lines().clear();
+			platform::debug::SetDebugOutputRecorder(&Record);
+			if (IOrvexLogger* logger = OrvexEngine::GetLogger())
+			{
+				logger->open();
+			}
+		}
+
+		~LogCapture() { platform::debug::SetDebugOutputRecorder(nullptr); }
+
+		LogCapture(const LogCapture&) = delete;
+		LogCapture& operator=(const LogCapture&) = delete;
+
+		// Every line so far, joined.
+		std::string text() const
+		{
+			std::string all;
+			for (const std::string& line : Lines())
+			{
+				all += line;
+			}
+			return all;
+		}
+
+		bool contains(const std::string& part) const { return text().find(part) != std::string::npos; }
+
+		size_t count() const { return Lines().size(); }
+
+	private:
+		static std::vector<std::string>& Lines()
+		{
+			static std::vector<std::string> lines;
+			return lines;
+		}
+
+		static void Record(const std::u16string& line) { Lines().push_back(platform::text::ToUTF8(line)); }
+
+		WorkingDir m_workingDir;
+
+		OrvexEngine m_engine;
+	};
 
 	// ImageMagick's convert, the program itself rather than any wrapper in front of it.
 	inline std::string Convert()
