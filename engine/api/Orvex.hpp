@@ -30,3 +30,4 @@
 #include "engine/api/Log.hpp"
 #include "engine/api/Main.hpp"
 #include "engine/api/System.hpp"
+#include "engine/api/Sound.hpp"
