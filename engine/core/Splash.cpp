@@ -1,5 +1,6 @@
 // CSplash over the platform's splash window.
 #include "engine/core/Splash.hpp"
+#include "engine/api/Image.hpp"
 #include "engine/api/Log.hpp"
 #include "engine/base/FileSystem.hpp"
 #include "engine/core/OrvexEngine.hpp"
@@ -7,10 +8,6 @@
 #include "engine/platform/window/Events.hpp"
 #include "engine/platform/window/SplashWindow.hpp"
 #include "engine/platform/window/Video.hpp"
-#if __has_include("engine/api/Image.hpp")
-#include "engine/api/Image.hpp"
-#define ORVEX_SPLASH_HAS_IMAGE 1
-#endif
 
 namespace orx
 {
@@ -30,7 +27,6 @@ namespace orx
 		{
 			return false;
 		}
-#ifdef ORVEX_SPLASH_HAS_IMAGE
 		const Image image = Image::load(SplashPath);
 		if (!image)
 		{
@@ -54,10 +50,6 @@ namespace orx
 		m_shown = true;
 		setAlpha(0, 20);
 		return true;
-#else
-		Log(1, u"スプラッシュ画像のロードに失敗しました。");
-		return false;
-#endif
 	}
 
 	void CSplash::setAlpha(const int32 sleepMs, const uint8 alpha)

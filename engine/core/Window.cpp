@@ -2,9 +2,11 @@
 #include "engine/core/Window.hpp"
 #include <thread>
 #include <vector>
+#include "engine/api/Image.hpp"
 #include "engine/api/Log.hpp"
 #include "engine/base/Format.hpp"
 #include "engine/base/Rect.hpp"
+#include "engine/core/Config.hpp"
 #include "engine/core/MainWindowProc.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/platform/text/Unicode.hpp"
@@ -13,10 +15,6 @@
 #include "engine/platform/window/InstanceLock.hpp"
 #include "engine/platform/window/MainWindow.hpp"
 #include "engine/platform/window/Video.hpp"
-#if __has_include("engine/api/Image.hpp")
-#include "engine/api/Image.hpp"
-#define ORVEX_WINDOW_HAS_IMAGE 1
-#endif
 
 namespace orx
 {
@@ -29,27 +27,15 @@ namespace orx
 		constexpr uint32 PopupBit = 0x80000000;
 		constexpr int32 TitleBarBit = 2;
 		constexpr int32 SizeableBit = 4;
-		constexpr int32 DefaultWidth = 640;
-		constexpr int32 DefaultHeight = 480;
 		// The smallest outer size the frame may be dragged to.
 		constexpr int32 MinDragWidth = 20;
 		constexpr int32 MinDragHeight = 80;
 
+		static_assert(CWindow::MaxSide == detail::MaxWindowSide);
+
 		bool ValidSide(const int32 side)
 		{
 			return 0 < side && side <= CWindow::MaxSide;
-		}
-
-		// A size from the configuration; out of range, the reader default with a warning.
-		int32 ConfiguredSide(const INIReader& ini, const char16_t* key, const int32 defaultValue)
-		{
-			const int32 value = ini.getOr<int32>(key, defaultValue);
-			if (ValidSide(value))
-			{
-				return value;
-			}
-			Log(2, Format(key, u" の値 ", value, u" は使えないため、", defaultValue, u" を使います。"));
-			return defaultValue;
 		}
 	}
 
@@ -91,8 +77,10 @@ namespace orx
 	bool CWindow::create()
 	{
 		const INIReader& ini = OrvexEngine::GetConfig()->getINIReader();
-		const int32 width = ConfiguredSide(ini, u"Window.iWidth", DefaultWidth);
-		const int32 height = ConfiguredSide(ini, u"Window.iHeight", DefaultHeight);
+		// Sizes out of range have been logged and replaced by the defaults.
+		const Point size = detail::ConfigWindowSize(ini);
+		const int32 width = size.x;
+		const int32 height = size.y;
 		const bool fullscreen = ini.getOr<bool>(u"Window.bFullscreen", false);
 		m_state.clientSize = { width, height };
 
@@ -164,7 +152,6 @@ namespace orx
 
 	bool CWindow::setIcon(const Image& image)
 	{
-#ifdef ORVEX_WINDOW_HAS_IMAGE
 		if (!image)
 		{
 			return false;
@@ -177,10 +164,6 @@ namespace orx
 		}
 		m_icon = true;
 		return true;
-#else
-		Log(0, u"アイコンの作成に失敗しました。");
-		return false;
-#endif
 	}
 
 	void CWindow::setCursorPos(const Point& pos)

@@ -8,11 +8,14 @@ namespace orx
 	class IOrvexConfig
 	{
 	public:
+		// Releases the reader.
 		virtual ~IOrvexConfig() = default;
 
+		// Reads the file once, writing the default one first when there is none; false when it
+		// cannot be read.
 		virtual bool load() = 0;
 
-		// The parsed configuration; every component that reads a key goes through it.
+		// The parsed file; keys are "Section.key", as in "Window.iWidth".
 		virtual const INIReader& getINIReader() const = 0;
 	};
 
