@@ -10,6 +10,14 @@ namespace orx
 	public:
 		bool init() override { return true; }
 
+		void clear() override {}
+
+		void drawGUI() override {}
+
+		bool render() override { return true; }
+
+		bool present() override { return true; }
+
 		std::vector<Point> getFullscreenResolutions() const override { return {}; }
 
 		bool changeScreenMode(bool, int32, int32) override { return false; }

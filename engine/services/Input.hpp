@@ -10,6 +10,8 @@ namespace orx
 	public:
 		bool init() override { return true; }
 
+		void update() override {}
+
 		void appendCharacter(char16_t) override {}
 
 		int32 addWheel(int32) override { return 0; }

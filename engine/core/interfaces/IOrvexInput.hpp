@@ -12,6 +12,9 @@ namespace orx
 
 		virtual bool init() = 0;
 
+		// Once per frame, last of the frame services: takes the new key, mouse and pad states.
+		virtual void update() = 0;
+
 		// Window procedure, primary thread: one typed UTF-16 unit.
 		virtual void appendCharacter(char16_t character) = 0;
 
