@@ -81,12 +81,20 @@ namespace orx::imaging
 			return static_cast<toff_t>(static_cast<Memory*>(handle)->length());
 		}
 
-		int NoMap(thandle_t, void**, toff_t*)
+		// Bytes being read are offered as a mapping: libtiff reads some files correctly only that way.
+		int MemoryMap(thandle_t handle, void** base, toff_t* size)
 		{
-			return 0;
+			auto* m = static_cast<Memory*>(handle);
+			if (m->growing || !m->data)
+			{
+				return 0;
+			}
+			*base = const_cast<uint8*>(m->data);
+			*size = static_cast<toff_t>(m->size);
+			return 1;
 		}
 
-		void NoUnmap(thandle_t, void*, toff_t) {}
+		void MemoryUnmap(thandle_t, void*, toff_t) {}
 
 		// libtiff reports through process-wide handlers; a damaged file must not print.
 		void QuietLibTIFF()
@@ -99,11 +107,52 @@ namespace orx::imaging
 			(void)once;
 		}
 
+		// 8-bit RGBA in strips with unassociated alpha: the bytes as stored, which libtiff's RGBA
+		// interface would premultiply.
+		bool IsPlainRGBA(TIFF* tiff)
+		{
+			uint16_t bits = 0, samples = 0, photometric = 0, planar = PLANARCONFIG_CONTIG, orientation = ORIENTATION_TOPLEFT;
+			uint16_t extraCount = 0;
+			uint16_t* extra = nullptr;
+			TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+			TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+			TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+			TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+			TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+			return TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) && photometric == PHOTOMETRIC_RGB
+				&& bits == 8 && samples == 4 && planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT
+				&& !TIFFIsTiled(tiff) && extraCount == 1 && extra && extra[0] == EXTRASAMPLE_UNASSALPHA;
+		}
+
+		bool HasAlpha(TIFF* tiff)
+		{
+			uint16_t extraCount = 0;
+			uint16_t* extra = nullptr;
+			TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+			return extraCount > 0 && extra && (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
+		}
+
+		bool ReadPlainRGBA(TIFF* tiff, const uint32 width, const uint32 height, std::vector<uint8>& out)
+		{
+			if (TIFFScanlineSize(tiff) != static_cast<tmsize_t>(width) * 4)
+			{
+				return false;
+			}
+			for (uint32 y = 0; y < height; ++y)
+			{
+				if (TIFFReadScanline(tiff, out.data() + size_t(y) * width * 4, y, 0) != 1)
+				{
+					return false;
+				}
+			}
+			return true;
+		}
+
 		TIFF* Open(Memory& memory, const char* mode)
 		{
 			QuietLibTIFF();
 			return TIFFClientOpen("memory", mode, &memory, MemoryRead, MemoryWrite, MemorySeek, MemoryClose,
-				MemorySize, NoMap, NoUnmap);
+				MemorySize, MemoryMap, MemoryUnmap);
 		}
 	}
 
@@ -113,7 +162,7 @@ namespace orx::imaging
 		Memory memory;
 		memory.data = bytes.data();
 		memory.size = bytes.size();
-		TIFF* tiff = Open(memory, "rm");
+		TIFF* tiff = Open(memory, "r");
 		if (!tiff)
 		{
 			return false;
@@ -139,16 +188,40 @@ namespace orx::imaging
 				break;
 			}
 			Frame frame{ width, height, std::vector<uint8>(frameBytes) };
-			// Words 0xAABBGGRR, so the bytes come out R, G, B, A; top row first.
-			if (!TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(frame.bgra.data()),
-				ORIENTATION_TOPLEFT, 1))
+			std::vector<uint8>& pixels = frame.bgra;
+			if (IsPlainRGBA(tiff))
 			{
-				ok = false;
-				break;
+				if (!ReadPlainRGBA(tiff, width, height, pixels))
+				{
+					ok = false;
+					break;
+				}
+			}
+			else
+			{
+				// Words 0xAABBGGRR, so the bytes come out R, G, B, A, top row first, colour premultiplied
+				// by alpha; it is divided out again, as a straight-alpha picture holds it.
+				if (!TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(pixels.data()),
+					ORIENTATION_TOPLEFT, 1))
+				{
+					ok = false;
+					break;
+				}
+				if (HasAlpha(tiff))
+				{
+					for (size_t i = 0; i < frameBytes; i += 4)
+					{
+						const uint32 a = pixels[i + 3];
+						for (size_t k = 0; k < 3; ++k)
+						{
+							pixels[i + k] = a == 0 ? 0 : static_cast<uint8>(std::min<uint32>(255, (pixels[i + k] * 255u + a / 2) / a));
+						}
+					}
+				}
 			}
 			for (size_t i = 0; i < frameBytes; i += 4)
 			{
-				std::swap(frame.bgra[i], frame.bgra[i + 2]);
+				std::swap(pixels[i], pixels[i + 2]);
 			}
 			frames.push_back(std::move(frame));
 		} while ((maxFrames == 0 || frames.size() < maxFrames) && TIFFReadDirectory(tiff));
