@@ -25,6 +25,8 @@ packages=(
   # headless runs and test fixtures
   xvfb xauth x11-utils xdotool imagemagick ffmpeg mpg123 vorbis-tools
   webp libopenjp2-tools
+  # resource generators under tools/
+  python3
   # benchmark-only comparison
   libsfml-dev
 )
