@@ -1,5 +1,6 @@
 // IOrvexScreen: the component interface for on-screen messages.
 #pragma once
+#include "engine/base/String.hpp"
 #include "engine/core/ComponentFactory.hpp"
 
 namespace orx
@@ -10,6 +11,15 @@ namespace orx
 		virtual ~IOrvexScreen() = default;
 
 		virtual bool init() = 0;
+
+		virtual void print(const String& text) = 0;
+
+		virtual void println(const String& text) = 0;
+
+		// Draws the lines when they changed since the last draw, or in any case when always is set.
+		virtual void draw(bool always) = 0;
+
+		virtual void clear() = 0;
 	};
 
 	template <>
