@@ -10,6 +10,8 @@ namespace orx
 	public:
 		bool show() override { return true; }
 
+		void setAlpha(int32, uint8) override {}
+
 		void close(bool) override {}
 	};
 }

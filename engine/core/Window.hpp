@@ -9,5 +9,18 @@ namespace orx
 	{
 	public:
 		bool create() override { return true; }
+
+		void show() override {}
+
+		const WindowState* getState() const override { return &m_state; }
+
+		bool update() override { return true; }
+
+		void destroy() override {}
+
+		WindowHandle getHWND() const override { return nullptr; }
+
+	private:
+		WindowState m_state;
 	};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include "engine/api/Image.hpp"
 #include "engine/api/Log.hpp"
 #include "engine/base/FileSystem.hpp"
 #include "engine/base/Format.hpp"
@@ -61,15 +62,6 @@ namespace orx
 			FontGlyph g = EmptyGlyph(gm, ascent);
 			g.bufferSize = size == platform::fonts::GlyphError ? 0 : static_cast<int32>(size);
 			return g;
-		}
-
-		// The blend of text into a pixel buffer: src over dst with an extra opacity, dst's alpha kept.
-		Color Blend(const Color dst, const Color src, const uint32 alpha)
-		{
-			const uint32 a = src.a * alpha / 255u;
-			return Color(static_cast<uint8>((src.r * a + dst.r * (255u - a)) / 255u),
-				static_cast<uint8>((src.g * a + dst.g * (255u - a)) / 255u),
-				static_cast<uint8>((src.b * a + dst.b * (255u - a)) / 255u), dst.a);
 		}
 	}
 
@@ -393,7 +385,7 @@ namespace orx
 			});
 	}
 
-	Rect CFont::drawToImage(const uint32 id, const PixelView& image, const String& text, const Point& pos,
+	Rect CFont::drawToImage(const uint32 id, Image& image, const String& text, const Point& pos,
 		const double lineSpacing, const Color& color)
 	{
 		const auto font = data(id);
@@ -402,8 +394,9 @@ namespace orx
 			return Rect(pos.x, pos.y, 0, 0);
 		}
 		const int32 ascent = font->metrics().ascent;
-		const int32 imageW = image.pixels ? image.width : 0;
-		const int32 imageH = image.pixels ? image.height : 0;
+		const int32 imageW = static_cast<int32>(image.width());
+		const int32 imageH = static_cast<int32>(image.height());
+		Color* const pixels = image.data();
 		// Glyphs come from the face directly; each bitmap is drawn as soon as it is laid out.
 		std::vector<uint8>& bits = m_buffer;
 		const auto layout = LayoutText<int32>(text, pos.x, pos.y, LineHeight(font->metrics().height, lineSpacing),
@@ -435,7 +428,7 @@ namespace orx
 						break;
 					}
 					const uint8* src = bits.data() + static_cast<size_t>(row) * static_cast<size_t>(stride);
-					Color* dst = image.pixels + py * imageW;
+					Color* dst = pixels + py * imageW;
 					for (int32 col = 0; col < g.width; ++col)
 					{
 						const int64 px = static_cast<int64>(x) + col;
@@ -450,7 +443,7 @@ namespace orx
 						const uint32 coverage = (src[col] * 255u) >> 4;
 						if (coverage != 0)
 						{
-							dst[px] = Blend(dst[px], color, coverage);
+							dst[px] = blendColor(dst[px], color, coverage);
 						}
 					}
 				}

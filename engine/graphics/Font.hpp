@@ -30,7 +30,7 @@ namespace orx
 		String name(uint32 id) override;
 		int32 size(uint32 id) override;
 		int32 height(uint32 id) override;
-		Rect drawToImage(uint32 id, const PixelView& image, const String& text, const Point& pos,
+		Rect drawToImage(uint32 id, Image& image, const String& text, const Point& pos,
 			double lineSpacing, const Color& color) override;
 		Rect region(uint32 id, const String& text, double lineSpacing) override;
 		void drawGlyphs(uint32 id, const String& text, const Vec2& pos, double lineSpacing, const Color& color,

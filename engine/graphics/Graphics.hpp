@@ -9,5 +9,13 @@ namespace orx
 	{
 	public:
 		bool init() override { return true; }
+
+		void clear() override {}
+
+		void drawGUI() override {}
+
+		bool render() override { return true; }
+
+		bool present() override { return true; }
 	};
 }

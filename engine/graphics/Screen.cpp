@@ -5,6 +5,7 @@
 #include "engine/base/StringFunctions.hpp"
 #include "engine/core/Config.hpp"
 #include "engine/core/OrvexEngine.hpp"
+#include "engine/core/interfaces/IOrvexWindow.hpp"
 
 namespace orx
 {
@@ -82,9 +83,16 @@ namespace orx
 
 	namespace
 	{
-		// The main window's client size: the size the window is made with, from the configuration.
+		// The main window's client size; the configured size while no window state exists.
 		Point ClientSize()
 		{
+			if (const IOrvexWindow* window = OrvexEngine::GetWindow())
+			{
+				if (const WindowState* state = window->getState())
+				{
+					return state->clientSize;
+				}
+			}
 			if (const IOrvexConfig* config = OrvexEngine::GetConfig())
 			{
 				return detail::ConfigWindowSize(config->getINIReader());

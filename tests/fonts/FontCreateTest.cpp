@@ -1,6 +1,7 @@
 // Making fonts: names, sizes, atlas sizes, metrics, built-in typefaces and font files.
 #include "fonts/FontTestSupport.hpp"
 #include "engine/api/Font.hpp"
+#include "engine/api/Image.hpp"
 
 using namespace orx;
 using orx::test::FontTest;
@@ -104,12 +105,12 @@ TEST_F(FontTest, WeightsOfTheBuiltInFamilyDiffer)
 	// Thin and black strokes of one letter cover clearly different amounts of ink.
 	const auto ink = [&](Typeface t) {
 		const Font font(40, t);
-		std::vector<Color> pixels(200 * 100, Color(0, 0, 0, 255));
-		fonts->drawToImage(font.id(), { pixels.data(), 200, 100 }, u"W", Point(0, 0), 1.0, Color(255, 255, 255));
+		Image image(200, 100, Color(0, 0, 0, 255));
+		fonts->drawToImage(font.id(), image, u"W", Point(0, 0), 1.0, Color(255, 255, 255));
 		long sum = 0;
-		for (const Color& c : pixels)
+		for (uint32 i = 0; i < 200 * 100; ++i)
 		{
-			sum += c.r;
+			sum += image.data()[i].r;
 		}
 		return sum;
 	};

@@ -1,6 +1,7 @@
 // Text drawn straight into pixel buffers, at and past every edge.
 #include "fonts/FontTestSupport.hpp"
 #include "engine/api/Font.hpp"
+#include "engine/api/Image.hpp"
 
 using namespace orx;
 using orx::test::FontTest;
@@ -13,13 +14,14 @@ namespace
 	struct Pixels
 	{
 		int32 w, h;
-		std::vector<Color> p;
+		Image image;
 
-		Pixels(const int32 width, const int32 height) : w(width), h(height), p(static_cast<size_t>(width * height), Ground) {}
+		Pixels(const int32 width, const int32 height)
+			: w(width), h(height), image(static_cast<uint32>(width), static_cast<uint32>(height), Ground) {}
 
-		PixelView view() { return { p.data(), w, h }; }
+		std::vector<Color> all() const { return { image.data(), image.data() + w * h }; }
 
-		const Color& at(const int32 x, const int32 y) const { return p[static_cast<size_t>(y * w + x)]; }
+		const Color& at(const int32 x, const int32 y) const { return image.data()[y * w + x]; }
 	};
 }
 
@@ -27,10 +29,10 @@ TEST_F(FontTest, ImageTextBlendsInkAndKeepsAlpha)
 {
 	const Font font(20, u"Meiryo");
 	Pixels image(120, 60);
-	const Rect r = fonts->drawToImage(font.id(), image.view(), u"Ag", Point(4, 3), 1.0, Ink);
+	const Rect r = fonts->drawToImage(font.id(), image.image, u"Ag", Point(4, 3), 1.0, Ink);
 	EXPECT_EQ(r, Rect(4, 3, font.region(u"Ag").w, font.region(u"Ag").h));
 	int32 full = 0, partial = 0;
-	for (const Color& c : image.p)
+	for (const Color& c : image.all())
 	{
 		EXPECT_EQ(c.a, Ground.a);
 		if (c == Color(Ink.r, Ink.g, Ink.b, Ground.a))
@@ -77,14 +79,15 @@ TEST_F(FontTest, ImageTextAtTheEdgesIsTheVisiblePartOfTheWhole)
 	{
 		SCOPED_TRACE(testing::Message() << c.pos.x << "," << c.pos.y);
 		Pixels small(W, H);
-		fonts->drawToImage(font.id(), small.view(), text, c.pos, 1.0, Ink);
+		fonts->drawToImage(font.id(), small.image, text, c.pos, 1.0, Ink);
 		if (c.pos.x < -1000 || c.pos.y > 1000)
 		{
-			EXPECT_EQ(std::count(small.p.begin(), small.p.end(), Ground), W * H);
+			const auto pixels = small.all();
+			EXPECT_EQ(std::count(pixels.begin(), pixels.end(), Ground), W * H);
 			continue;
 		}
 		Pixels large(W + 2 * M, H + 2 * M);
-		fonts->drawToImage(font.id(), large.view(), text, Point(c.pos.x + M, c.pos.y + M), 1.0, Ink);
+		fonts->drawToImage(font.id(), large.image, text, Point(c.pos.x + M, c.pos.y + M), 1.0, Ink);
 		for (int32 y = 0; y < H; ++y)
 		{
 			for (int32 x = 0; x < W; ++x)
@@ -98,6 +101,7 @@ TEST_F(FontTest, ImageTextAtTheEdgesIsTheVisiblePartOfTheWhole)
 TEST_F(FontTest, ImageTextIntoAnEmptyBufferDrawsNothing)
 {
 	const Font font(20, u"Meiryo");
-	const Rect r = fonts->drawToImage(font.id(), PixelView{}, u"abc", Point(1, 2), 1.0, Ink);
+	Image empty;
+	const Rect r = fonts->drawToImage(font.id(), empty, u"abc", Point(1, 2), 1.0, Ink);
 	EXPECT_EQ(r, Rect(1, 2, font.region(u"abc").w, font.region(u"abc").h));
 }

@@ -10,6 +10,8 @@
 
 namespace orx
 {
+	class Image;
+
 	// The built-in typefaces.
 	enum class Typeface : int32
 	{
@@ -32,14 +34,6 @@ namespace orx
 		int32 index = 0;
 		Color color;
 		int32 character = 0;
-	};
-
-	// A pixel buffer that text is rendered into: width × height Colour pixels, row by row from the top.
-	struct PixelView
-	{
-		Color* pixels = nullptr;
-		int32 width = 0;
-		int32 height = 0;
 	};
 
 	class IOrvexFont
@@ -65,7 +59,7 @@ namespace orx
 		// The line height in pixels.
 		virtual int32 height(uint32 id) = 0;
 
-		virtual Rect drawToImage(uint32 id, const PixelView& image, const String& text, const Point& pos,
+		virtual Rect drawToImage(uint32 id, Image& image, const String& text, const Point& pos,
 			double lineSpacing, const Color& color) = 0;
 
 		// (0, 0, width, height) of the laid-out text.

@@ -10,6 +10,9 @@ namespace orx
 		virtual ~IOrvexInput() = default;
 
 		virtual bool init() = 0;
+
+		// Once per frame, last of the frame services: takes the new key, mouse and pad states.
+		virtual void update() = 0;
 	};
 
 	template <>

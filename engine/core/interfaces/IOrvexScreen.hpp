@@ -16,7 +16,8 @@ namespace orx
 
 		virtual void println(const String& text) = 0;
 
-		// Draws the lines when they changed since the last draw, or in any case when always is set.
+		// Draws the lines into the 2D batch when they changed since the last draw, or in any case when
+		// always is set (it is false while waiting for a key).
 		virtual void draw(bool always) = 0;
 
 		virtual void clear() = 0;

@@ -1,5 +1,6 @@
 // IOrvexSplash: the component interface for the splash window.
 #pragma once
+#include "engine/base/Types.hpp"
 #include "engine/core/ComponentFactory.hpp"
 
 namespace orx
@@ -10,6 +11,9 @@ namespace orx
 		virtual ~IOrvexSplash() = default;
 
 		virtual bool show() = 0;
+
+		// Draws the splash at the given opacity, serves one pending message, then sleeps sleepMs.
+		virtual void setAlpha(int32 sleepMs, uint8 alpha) = 0;
 
 		// Closes the splash; immediate skips the fade-out.
 		virtual void close(bool immediate) = 0;
