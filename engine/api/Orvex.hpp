@@ -32,3 +32,4 @@
 #include "engine/api/Main.hpp"
 #include "engine/api/System.hpp"
 #include "engine/api/Sound.hpp"
+#include "engine/api/Window.hpp"

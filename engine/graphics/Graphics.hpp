@@ -17,5 +17,11 @@ namespace orx
 		bool render() override { return true; }
 
 		bool present() override { return true; }
+
+		std::vector<Point> getFullscreenResolutions() const override { return {}; }
+
+		bool changeScreenMode(bool, int32, int32) override { return false; }
+
+		bool ResizeBuffer(int32, int32) override { return true; }
 	};
 }

@@ -11,5 +11,13 @@ namespace orx
 		bool init() override { return true; }
 
 		void update() override {}
+
+		void appendCharacter(char16_t) override {}
+
+		int32 addWheel(int32) override { return 0; }
+
+		int32 addWheelH(int32) override { return 0; }
+
+		void notifyDeviceChange() override {}
 	};
 }

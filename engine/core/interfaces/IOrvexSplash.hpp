@@ -1,4 +1,4 @@
-// IOrvexSplash: the component interface for the splash window.
+// IOrvexSplash: the component interface for the splash window shown while the engine starts.
 #pragma once
 #include "engine/base/Types.hpp"
 #include "engine/core/ComponentFactory.hpp"
@@ -8,8 +8,10 @@ namespace orx
 	class IOrvexSplash
 	{
 	public:
+		// Closes the splash at once.
 		virtual ~IOrvexSplash() = default;
 
+		// Shows "engine/splash.png"; false when there is none or it cannot be shown.
 		virtual bool show() = 0;
 
 		// Draws the splash at the given opacity, serves one pending message, then sleeps sleepMs.
