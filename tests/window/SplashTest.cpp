@@ -47,11 +47,14 @@ namespace
 
 		IOrvexSplash& splash() { return *OrvexEngine::GetSplash(); }
 
-		// Copies the staged splash in; false while this build cannot decode PNG yet.
-		static bool StageSplash()
+		// Copies the staged splash in; it must be a picture the engine can read.
+		static void StageSplash()
 		{
 			fs::copy_file(fs::path(ORVEX_RUN_DIR) / "engine" / "splash.png", "engine/splash.png");
-			return static_cast<bool>(Image::load(u"engine/splash.png"));
+			const Image image = Image::load(u"engine/splash.png");
+			ASSERT_TRUE(image);
+			EXPECT_EQ(image.width(), 480u);
+			EXPECT_EQ(image.height(), 240u);
 		}
 
 		test::WorkingDir m_dir;
@@ -61,10 +64,7 @@ namespace
 
 TEST_F(SplashFixture, ShowsStagedPictureAndCloses)
 {
-	if (!StageSplash())
-	{
-		GTEST_SKIP() << "PNG decoding is not in this build yet";
-	}
+	ASSERT_NO_FATAL_FAILURE(StageSplash());
 	ASSERT_TRUE(splash().show()) << log();
 	EXPECT_TRUE(platform::window::IsSplashWindowOpen());
 	for (const int alpha : { 40, 70, 100, 130, 160, 190, 220, 255 })
@@ -81,10 +81,7 @@ TEST_F(SplashFixture, ShowsStagedPictureAndCloses)
 
 TEST_F(SplashFixture, FadeOutClosesToo)
 {
-	if (!StageSplash())
-	{
-		GTEST_SKIP() << "PNG decoding is not in this build yet";
-	}
+	ASSERT_NO_FATAL_FAILURE(StageSplash());
 	ASSERT_TRUE(splash().show());
 	splash().close(false);
 	EXPECT_FALSE(platform::window::IsSplashWindowOpen());
