@@ -1,8 +1,11 @@
-// HueDuel's entry: runs the frame loop until the engine reports an exit event.
+// HueDuel's entry: opens the game's window and runs the frame loop until an exit event.
 #include "engine/api/Orvex.hpp"
 
 void Main()
 {
+	orx::Window::Resize(1280, 600);
+	orx::Window::SetTitle(u"Hue Duel");
+
 	while (orx::System::Update())
 	{
 	}

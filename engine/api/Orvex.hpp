@@ -26,6 +26,7 @@
 #include "engine/base/BinaryReader.hpp"
 #include "engine/base/BinaryWriter.hpp"
 #include "engine/base/INIReader.hpp"
+#include "engine/api/Image.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/api/Input.hpp"
 #include "engine/api/Key.hpp"
@@ -33,3 +34,5 @@
 #include "engine/api/Main.hpp"
 #include "engine/api/Mouse.hpp"
 #include "engine/api/System.hpp"
+#include "engine/api/Sound.hpp"
+#include "engine/api/Window.hpp"

@@ -1,4 +1,4 @@
-// System: forwards to the System component.
+// System: forwards to the System and Profiler components.
 #include "engine/api/System.hpp"
 #include "engine/core/OrvexEngine.hpp"
 
@@ -7,6 +7,34 @@ namespace orx::System
 	bool Update()
 	{
 		IOrvexSystem* system = OrvexEngine::GetSystem();
-		return system && system->update();
+		return system && system->update(false);
+	}
+
+	void Exit()
+	{
+		OrvexEngine::GetSystem()->exit();
+	}
+
+	void SetExitEventMask(const uint32 mask)
+	{
+		OrvexEngine::GetSystem()->setExitEventMask(mask);
+	}
+
+	uint32 GetLastExitEvent()
+	{
+		return OrvexEngine::GetSystem()->getLastExitEvent();
+	}
+
+	uint32 GetFrameCount()
+	{
+		return OrvexEngine::GetSystem()->getFrameCount();
+	}
+}
+
+namespace orx::Profiler
+{
+	int32 FPS()
+	{
+		return OrvexEngine::GetProfiler()->getFPS();
 	}
 }

@@ -9,5 +9,7 @@ namespace orx
 	{
 	public:
 		bool load() override { return true; }
+
+		void update() override {}
 	};
 }

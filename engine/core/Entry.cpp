@@ -12,6 +12,7 @@
 #include "engine/platform/time/Clock.hpp"
 #include "engine/platform/window/Events.hpp"
 #include "engine/platform/window/MessageBox.hpp"
+#include "engine/platform/window/Video.hpp"
 
 namespace orx
 {
@@ -116,6 +117,7 @@ namespace orx
 			Log(0, u"エンジンの初期化に失敗したため、アプリケーションを終了します。");
 			platform::window::ShowMessageBox(u"エンジンの初期化に失敗しました。詳細は生成されたログファイルを確認してください。", StartupCaption);
 			engine.reset();
+			platform::window::ShutdownVideo();
 			return -1;
 		}
 
@@ -131,6 +133,7 @@ namespace orx
 			Log(0, u"メインスレッドの作成に失敗したため、アプリケーションを終了します。");
 			platform::window::ShowMessageBox(u"インスレッドの作成に失敗したため、アプリケーションを終了します。", StartupCaption);
 			engine.reset();
+			platform::window::ShutdownVideo();
 			return -1;
 		}
 
@@ -149,7 +152,8 @@ namespace orx
 			{
 				break;
 			}
-			platform::time::SleepMilliseconds(1);
+			// Sleeps 1 ms, waking early to serve a window call from the main thread.
+			platform::window::WaitMessages(1);
 		}
 		mainThread.join();
 
@@ -157,6 +161,8 @@ namespace orx
 		Log(5, u"メインスレッドを終了しました");
 		WaitWindowClose();
 		engine.reset();
+		// The windows outlive the registry, so that GPU objects are freed with a live context.
+		platform::window::ShutdownVideo();
 		return 0;
 	}
 }

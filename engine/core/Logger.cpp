@@ -1,7 +1,11 @@
-// CLogger: the HTML log file.
+// CLogger: the HTML log file, named after the program and written line by line.
 #include "engine/core/Logger.hpp"
-#include <cstdio>
+#include <algorithm>
+#include "engine/base/FileSystem.hpp"
+#include "engine/platform/debug/DebugOutput.hpp"
+#include "engine/platform/process/Process.hpp"
 #include "engine/platform/text/Unicode.hpp"
+#include "engine/platform/time/Clock.hpp"
 
 namespace orx
 {
@@ -11,23 +15,249 @@ namespace orx
 		return new CLogger();
 	}
 
-	void CLogger::open() {}
+	namespace
+	{
+		constexpr int32 LevelCount = 7;
+
+		const String LevelNames[LevelCount] = {
+			u"error", u"fail", u"warning", u"script", u"app", u"info", u"debug",
+		};
+
+		const String ParagraphOpenings[LevelCount] = {
+			u"<p class=\"error\">", u"<p class=\"fail\">", u"<p class=\"warning\">", u"<p class=\"script\">",
+			u"<p class=\"app\">", u"<p class=\"info\">", u"<p class=\"debug\">",
+		};
+
+		const String ParagraphEnd = u"</p>\n";
+
+		const String HeadPiece1 =
+			u"<!DOCTYPE html>\n"
+			u"<html lang=\"ja\">\n"
+			u"<head>\n"
+			u"<meta charset=\"UTF-8\" />\n"
+			u"<title>";
+
+		const String HeadPiece3 =
+			u" Log</title>\n"
+			u"<style>\n"
+			u"body {\n"
+			u"\tbackground-color: #18202A;\n"
+			u"\tfont-family: 'Segoe UI','メイリオ','Meiryo','ヒラギノ角ゴ Pro W3','Hiragino Kaku Gothic Pro','Osaka','ＭＳ Ｐゴシック','MS PGothic','Arial',sans-serif;\n"
+			u"}\n"
+			u"h2\t\t\t{ color: #FFEEDD; text-align: center; }\n"
+			u"p\t\t\t{ margin: 0px 12% 0px; padding: 5px 20px 5px; font-size: 14px; }\n"
+			u"p.error\t\t{ background: #F03000; color: #000011; }\n"
+			u"p.fail\t\t{ background: #E08000; color: #001122; }\n"
+			u"p.warning\t{ background: #D0D020; color: #001133; }\n"
+			u"p.script\t{ background: #20AA4A; color: #FFEEFF; }\n"
+			u"p.app\t\t{ background: #202A2A; color: #FFEEDD; }\n"
+			u"p.info\t\t{ background: #000A0A; color: #FFEEDD; }\n"
+			u"p.debug\t\t{ background: #001F2F; color: #FFEEDD; }\n"
+			u"p.advice\t{ background: #000A0A; color: #FFEEDD; }\n"
+			u"p.resource\t{ background: #008A20; color: #FFEEDD; }\n"
+			u"p.credit0\t{ color: #FFEEDD; text-align: center; font-size: 20px; }\n"
+			u"p.credit1\t{ color: #FFEEDD; text-align: center; font-size: 12px; }\n"
+			u"</style>\n"
+			u"</head>\n"
+			u"<body>\n"
+			u"<h2>";
+
+		const String HeadPiece5 = u" Log</h2>\n";
+
+		const String Footer =
+			u"\n"
+			u"<br>\n"
+			u"<p class=\"credit0\">Orvex Engine version March 2014</p>\n"
+			u"<p class=\"credit1\">The game and media engine this program runs on.</p>\n"
+			u"<br>\n"
+			u"<p class=\"credit0\">libpng 1.6.39</p>\n"
+			u"<p class=\"credit1\">Copyright (c) 1995-2022 The PNG Reference Library Authors.</p>\n"
+			u"<p class=\"credit1\">Distributed under the PNG Reference Library License.</p>\n"
+			u"<br>\n"
+			u"<p class=\"credit0\">zlib 1.2.13</p>\n"
+			u"<p class=\"credit1\">Copyright (C) 1995-2022 Jean-loup Gailly and Mark Adler.</p>\n"
+			u"<p class=\"credit1\">Distributed under the zlib License.</p>\n"
+			u"<br>\n"
+			u"<p class=\"credit0\">libjpeg-turbo 2.1.5</p>\n"
+			u"<p class=\"credit1\">This software is based in part on the work of the Independent JPEG Group.</p>\n"
+			u"<p class=\"credit1\">Distributed under the IJG License and the Modified BSD License.</p>\n"
+			u"<br>\n"
+			u"<p class=\"credit0\">OpenJPEG 2.5.0</p>\n"
+			u"<p class=\"credit1\">Copyright (c) 2002-2014, Universite catholique de Louvain (UCL), Belgium, and the OpenJPEG contributors.</p>\n"
+			u"<p class=\"credit1\">Distributed under the 2-clauses BSD License.</p>\n"
+			u"<br>\n"
+			u"<p class=\"credit0\">libwebp 1.2.4</p>\n"
+			u"<p class=\"credit1\">Copyright (c) 2010, Google Inc. All rights reserved.</p>\n"
+			u"<p class=\"credit1\">Distributed under the BSD 3-Clause License.</p>\n"
+			u"<br>\n"
+			u"<p class=\"credit0\">libmpg123 1.31.2</p>\n"
+			u"<p class=\"credit1\">Copyright (c) 1995-2023 by Michael Hipp and others.</p>\n"
+			u"<p class=\"credit1\">Distributed under the GNU Lesser General Public License 2.1.</p>\n"
+			u"<br>\n"
+			u"<p class=\"credit0\">libogg 1.3.5</p>\n"
+			u"<p class=\"credit1\">Copyright (c) 2002, Xiph.org Foundation.</p>\n"
+			u"<p class=\"credit1\">Distributed under the BSD 3-Clause License.</p>\n"
+			u"<br>\n"
+			u"<p class=\"credit0\">libvorbis 1.3.7</p>\n"
+			u"<p class=\"credit1\">Copyright (c) 2002-2020 Xiph.org Foundation.</p>\n"
+			u"<p class=\"credit1\">Distributed under the BSD 3-Clause License.</p>\n"
+			u"<br>\n"
+			u"<p class=\"credit0\">OpenCV 4.6.0</p>\n"
+			u"<p class=\"credit1\">Copyright (C) 2000-2022, Intel Corporation, OpenCV Foundation and other contributors.</p>\n"
+			u"<p class=\"credit1\">Distributed under the 3-clause BSD License.</p>\n"
+			u"<br>\n"
+			u"<p class=\"credit0\">PolyPartition</p>\n"
+			u"<p class=\"credit1\">Copyright (C) 2011 by Ivan Fratric.</p>\n"
+			u"<p class=\"credit1\">Distributed under the MIT License.</p>\n"
+			u"<br>\n"
+			u"</body>\n"
+			u"</html>";
+
+		// A level outside the tables is taken as the nearest one.
+		int32 ClampLevel(const int32 level)
+		{
+			return std::clamp(level, 0, LevelCount - 1);
+		}
+
+		String ProgramStem()
+		{
+			return FileSystem::BaseName(platform::text::FromNativePath(platform::process::ExecutablePath()));
+		}
+	}
+
+	namespace detail
+	{
+		String EscapeHTML(const String& text)
+		{
+			String escaped;
+			escaped.reserve(text.size());
+			for (const char16_t c : text)
+			{
+				switch (c)
+				{
+				case u'&': escaped += u"&amp;"; break;
+				case u'"': escaped += u"&quot;"; break;
+				case u'\'': escaped += u"&apos;"; break;
+				case u'<': escaped += u"&lt;"; break;
+				case u'>': escaped += u"&gt;"; break;
+				default: escaped.push_back(c); break;
+				}
+			}
+			return escaped;
+		}
+	}
+
+	CLogger::~CLogger()
+	{
+		lock();
+		m_writer.write(Footer);
+		m_open = false;
+		m_writer.close();
+		m_onceIds.clear();
+		unlock();
+	}
+
+	void CLogger::open()
+	{
+		const String stem = detail::EscapeHTML(ProgramStem());
+		// Opening may itself log; the lock is not held yet and the log is still closed, so such
+		// lines are dropped.
+		m_writer.open(ProgramStem() + u"_log.html", OpenMode::Trunc, TextEncoding::UTF8);
+
+		lock();
+		m_writer.write(HeadPiece1);
+		m_writer.write(stem);
+		m_writer.write(HeadPiece3);
+		m_writer.write(stem);
+		m_writer.write(HeadPiece5);
+		m_open = true;
+		unlock();
+	}
 
 	void CLogger::write(const String& text, const int32 level)
 	{
-		std::fprintf(stderr, "[%d]%s\n", level, platform::text::ToUTF8(text).c_str());
+		lock();
+		if (passes(level))
+		{
+			echoAndWrite(text, level);
+		}
+		unlock();
 	}
 
-	void CLogger::writeRaw(const String&) {}
-
-	void CLogger::writeOnce(const int32 level, const String& text, int32)
+	void CLogger::writeRaw(const String& html)
 	{
-		write(text, level);
+		lock();
+		m_writer.write(html + u'\n');
+		unlock();
 	}
 
-	void CLogger::setOutputLevel(int32) {}
+	void CLogger::writeOnce(const int32 level, const String& text, const int32 id)
+	{
+		lock();
+		if (passes(level))
+		{
+			const auto it = std::lower_bound(m_onceIds.begin(), m_onceIds.end(), id);
+			if (it == m_onceIds.end() || *it != id)
+			{
+				m_onceIds.insert(it, id);
+				echoAndWrite(text, level);
+			}
+		}
+		unlock();
+	}
 
-	void CLogger::setImageMaxSize(int32) {}
+	void CLogger::setOutputLevel(const int32 level)
+	{
+		lock();
+		m_outputLevel = level;
+		unlock();
+	}
 
-	void CLogger::setImageQuality(int32) {}
+	void CLogger::setImageMaxSize(const int32 size)
+	{
+		m_imageMaxSize = size;
+	}
+
+	void CLogger::setImageQuality(const int32 quality)
+	{
+		m_imageQuality = quality;
+	}
+
+	void CLogger::lock()
+	{
+		while (m_busy.exchange(true, std::memory_order_acquire))
+		{
+			platform::time::YieldThread();
+		}
+	}
+
+	void CLogger::unlock()
+	{
+		m_busy.store(false, std::memory_order_release);
+	}
+
+	bool CLogger::passes(const int32 level) const
+	{
+		if (!m_open)
+		{
+			return false;
+		}
+		const int32 l = ClampLevel(level);
+		if (m_outputLevel == 2)
+		{
+			return true;
+		}
+		if (m_outputLevel == 1)
+		{
+			return l < 6;
+		}
+		return l < 4;
+	}
+
+	void CLogger::echoAndWrite(const String& text, const int32 level)
+	{
+		const int32 l = ClampLevel(level);
+		platform::debug::WriteDebugString(u"[" + LevelNames[l] + u"]" + text + u"\n");
+		m_writer.write(ParagraphOpenings[l] + detail::EscapeHTML(text) + ParagraphEnd);
+	}
 }

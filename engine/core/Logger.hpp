@@ -1,6 +1,8 @@
-// CLogger: the HTML log file.
-// Placeholder until the component is built: lines go to standard error only.
+// CLogger: the HTML log file, named after the program and written line by line.
 #pragma once
+#include <atomic>
+#include <vector>
+#include "engine/base/TextWriter.hpp"
 #include "engine/core/interfaces/IOrvexLogger.hpp"
 
 namespace orx
@@ -8,6 +10,8 @@ namespace orx
 	class CLogger final : public IOrvexLogger
 	{
 	public:
+		~CLogger() override;
+
 		void open() override;
 
 		void write(const String& text, int32 level) override;
@@ -21,5 +25,36 @@ namespace orx
 		void setImageMaxSize(int32 size) override;
 
 		void setImageQuality(int32 quality) override;
+
+	private:
+		TextWriter m_writer;
+
+		int32 m_outputLevel = 1;
+
+		// Sorted, without duplicates.
+		std::vector<int32> m_onceIds;
+
+		int32 m_imageMaxSize = 160;
+
+		int32 m_imageQuality = 75;
+
+		bool m_open = false;
+
+		// Keeps the lines of different threads apart: taken around filter, id set and write.
+		std::atomic<bool> m_busy{ false };
+
+		void lock();
+
+		void unlock();
+
+		bool passes(int32 level) const;
+
+		void echoAndWrite(const String& text, int32 level);
 	};
+
+	namespace detail
+	{
+		// The text with & " ' < > replaced by their HTML entities.
+		String EscapeHTML(const String& text);
+	}
 }

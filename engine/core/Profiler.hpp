@@ -1,6 +1,6 @@
 // CProfiler: FPS and the asset-churn guard.
-// Placeholder until the component is built: its operations succeed and count nothing.
 #pragma once
+#include <array>
 #include "engine/core/interfaces/IOrvexProfiler.hpp"
 
 namespace orx
@@ -8,10 +8,35 @@ namespace orx
 	class CProfiler final : public IOrvexProfiler
 	{
 	public:
-		bool init() override { return true; }
+		static constexpr int32 HistoryFrames = 30;
 
-		void onAssetCreated() override {}
+		bool init() override;
 
-		void onAssetReleased() override {}
+		uint32 tick() override;
+
+		void onPresent() override;
+
+		int32 getFPS() const override;
+
+		void onAssetCreated() override;
+
+		void onAssetReleased() override;
+
+		bool checkAssetChurn() override;
+
+	private:
+		int32 m_framesInWindow = 1;
+
+		int32 m_fps = 0;
+
+		// Millisecond time at which the current window began.
+		uint32 m_windowStart = 0;
+
+		bool m_assetWarning = true;
+
+		// Entry 0 counts the current frame, entry k the frame k frames ago.
+		std::array<int32, HistoryFrames> m_createdHistory{};
+
+		std::array<int32, HistoryFrames> m_releasedHistory{};
 	};
 }

@@ -1,5 +1,4 @@
-// CRandom: the engine's random generator.
-// Placeholder until the component is built: its first operation succeeds and it does nothing else.
+// CRandom: the engine's random generator, seeded differently in every run.
 #pragma once
 #include "engine/core/interfaces/IOrvexRandom.hpp"
 
@@ -8,6 +7,12 @@ namespace orx
 	class CRandom final : public IOrvexRandom
 	{
 	public:
-		void getEngine() override {}
+		// Seeds with 5489, then re-seeds from eight words of the system's random source.
+		CRandom();
+
+		DefaultRNG& getEngine() override;
+
+	private:
+		DefaultRNG m_engine;
 	};
 }

@@ -1,6 +1,6 @@
 // CSystem: start-up, the per-frame update and exit events.
-// Placeholder until the component is built: start-up succeeds and the first update ends the loop.
 #pragma once
+#include <atomic>
 #include "engine/core/interfaces/IOrvexSystem.hpp"
 
 namespace orx
@@ -8,12 +8,51 @@ namespace orx
 	class CSystem final : public IOrvexSystem
 	{
 	public:
-		bool init() override { return true; }
+		CSystem();
 
-		bool update() override { return false; }
+		// Logs the engine's end and the time.
+		~CSystem() override;
 
-		void postExitEvent(uint32) override {}
+		bool init() override;
 
-		void closeWindows() override {}
+		void exit() override;
+
+		bool update(bool waitKeyMode) override;
+
+		void postExitEvent(uint32 bits) override;
+
+		void setExitEventMask(uint32 mask) override;
+
+		uint32 getLastExitEvent() const override;
+
+		void closeWindows() override;
+
+		uint32 getFrameCount() const override;
+
+	private:
+		uint32 m_exitEventMask = 3;
+
+		uint32 m_lastExitEvent = 0;
+
+		uint32 m_frameCount = 0;
+
+		// 0 constructed, 1 initialised, 2 Update mode, 3 WaitKey mode.
+		int32 m_state = 0;
+
+		bool checkExitEvent();
 	};
+
+	namespace detail
+	{
+		// The bit System::Exit sets; always part of the tested mask.
+		constexpr uint32 ExitRequestEvent = 0x10000000;
+
+		// Takes the whole exit-event word in one exchange, so an event posted meanwhile is never
+		// lost. Gives the word as taken in sampled and returns its bits within mask; when there
+		// are any, the taken bits go back into the word, so later checks fire again.
+		uint32 TakeExitEvents(std::atomic<uint32>& word, uint32 mask, uint32& sampled);
+
+		// Sets bits in the word unless the exit request is already there.
+		void PostExitEvents(std::atomic<uint32>& word, uint32 bits);
+	}
 }

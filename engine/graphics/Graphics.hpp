@@ -9,5 +9,19 @@ namespace orx
 	{
 	public:
 		bool init() override { return true; }
+
+		void clear() override {}
+
+		void drawGUI() override {}
+
+		bool render() override { return true; }
+
+		bool present() override { return true; }
+
+		std::vector<Point> getFullscreenResolutions() const override { return {}; }
+
+		bool changeScreenMode(bool, int32, int32) override { return false; }
+
+		bool ResizeBuffer(int32, int32) override { return true; }
 	};
 }

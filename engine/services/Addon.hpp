@@ -8,6 +8,6 @@ namespace orx
 	class CAddon final : public IOrvexAddon
 	{
 	public:
-		void update() override {}
+		bool update() override { return true; }
 	};
 }

@@ -9,5 +9,7 @@ namespace orx
 	{
 	public:
 		bool init() override { return true; }
+
+		void update() override {}
 	};
 }

@@ -9,5 +9,7 @@ namespace orx
 	{
 	public:
 		void setWindow() override {}
+
+		void onDropFiles(const std::vector<FilePath>&, const Point&) override {}
 	};
 }

@@ -62,6 +62,10 @@ namespace orx
 		openPenTablet();
 		loadXInput();
 		initJoysticks();
+		if (IOrvexConfig* config = OrvexEngine::GetConfig())
+		{
+			m_saveScreenshot = config->getINIReader().getOr<bool>(u"Window.bSaveScreenshot", false);
+		}
 	}
 
 	void CInput::update()

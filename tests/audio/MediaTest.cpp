@@ -205,3 +205,40 @@ TEST_F(Media, InfoAndEncoderAvailability)
 	m_dir.writeBytes("junk.m4a", std::string(3000, '\x11'));
 	EXPECT_FALSE(Wave::load(m_dir / "junk.m4a"));
 }
+
+TEST_F(Media, OtherRatesAndChannelCountsDecodeToStereoAtTheFileRate)
+{
+	// ffmpeg's sine source: amplitude 1/8 of full scale, so an RMS near 2900; made 5.1 from mono it
+	// sits in the centre channel only, which the mix-down spreads over both sides at a lower level.
+	struct Case { const char* name; const char* file; int rate; int channels; const char* codec; double tolerance; bool equalChannels; };
+	const Case cases[] = {
+		{ "mono MP3 at 22050 Hz", "a.mp3", 22050, 1, "-c:a libmp3lame", 0.002, true },
+		{ "stereo MP3 at 48000 Hz", "b.mp3", 48000, 2, "-c:a libmp3lame", 0.002, false },
+		{ "mono AAC", "c.m4a", 44100, 1, "-c:a aac", 0.03, true },
+		{ "5.1 AAC is mixed down", "d.m4a", 48000, 6, "-c:a aac", 0.03, false },
+		{ "WMA at 48000 Hz", "e.wma", 48000, 2, "-c:a wmav2", 0.06, false },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		ASSERT_TRUE(Ffmpeg("-f lavfi -i sine=frequency=500:sample_rate=" + std::to_string(c.rate) + ":duration=1 -ac "
+			+ std::to_string(c.channels) + " " + c.codec + " " + Quote(m_dir.nativeChild(c.file))));
+		const Wave wave = Wave::load(m_dir / c.file);
+		ASSERT_TRUE(wave);
+		EXPECT_EQ(wave.samplingRate(), static_cast<uint32>(c.rate));
+		EXPECT_NEAR(wave.lengthSample(), c.rate, c.rate * c.tolerance);
+		const uint32 from = wave.lengthSample() / 10, to = wave.lengthSample() * 9 / 10;
+		EXPECT_GT(orx::test::Rms(wave, from, to), 500.0);
+		EXPECT_GT(orx::test::Rms(wave, from, to, true), 500.0);
+		EXPECT_LT(orx::test::Rms(wave, from, to), 3300.0);
+		if (c.equalChannels)
+		{
+			bool equal = true;
+			for (uint32 i = 0; i < wave.lengthSample(); ++i)
+			{
+				equal = equal && wave[i].left == wave[i].right;
+			}
+			EXPECT_TRUE(equal);
+		}
+	}
+}

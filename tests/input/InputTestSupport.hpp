@@ -3,59 +3,55 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
+#include "core/WorkingDir.hpp"
 #include "engine/core/OrvexEngine.hpp"
+#include "engine/platform/debug/DebugOutput.hpp"
 #include "engine/platform/input/UserInput.hpp"
 #include "engine/platform/text/Unicode.hpp"
 
 namespace orx::test
 {
-	// Log lines echo to standard error; the capture collects them between start and lines().
+	// The log lines written while it runs (the registry's log is opened with every level kept, in a
+	// fresh working directory, and its debugger echo recorded).
 	class LogCapture
 	{
 	public:
 		void start()
 		{
-			testing::internal::CaptureStderr();
-			m_capturing = true;
+			Lines().clear();
+			platform::debug::SetDebugOutputRecorder(&Record);
 		}
 
-		const std::string& lines()
+		// After the registry exists.
+		static void open()
 		{
-			if (m_capturing)
-			{
-				m_text += testing::internal::GetCapturedStderr();
-				m_capturing = false;
-				start();
-			}
-			return m_text;
+			OrvexEngine::GetLogger()->open();
+			OrvexEngine::GetLogger()->setOutputLevel(2);
 		}
 
-		bool contains(const char16_t* text) { return lines().find(platform::text::ToUTF8(text)) != std::string::npos; }
+		void stop() { platform::debug::SetDebugOutputRecorder(nullptr); }
 
-		size_t count(const char16_t* text)
+		bool contains(const char16_t* text) const { return count(text) != 0; }
+
+		size_t count(const char16_t* text) const
 		{
-			const std::string needle = platform::text::ToUTF8(text);
-			const std::string& all = lines();
 			size_t n = 0;
-			for (size_t at = all.find(needle); at != std::string::npos; at = all.find(needle, at + needle.size()))
+			for (const std::u16string& line : Lines())
 			{
-				++n;
+				n += line.find(text) != std::u16string::npos;
 			}
 			return n;
 		}
 
-		void stop()
+	private:
+		static std::vector<std::u16string>& Lines()
 		{
-			if (m_capturing)
-			{
-				m_text += testing::internal::GetCapturedStderr();
-				m_capturing = false;
-			}
+			static std::vector<std::u16string> lines;
+			return lines;
 		}
 
-	private:
-		std::string m_text;
-		bool m_capturing = false;
+		static void Record(const std::u16string& text) { Lines().push_back(text); }
 	};
 
 	class InputFixture : public testing::Test
@@ -78,6 +74,7 @@ namespace orx::test
 		{
 			log.start();
 			engine = std::make_unique<OrvexEngine>();
+			LogCapture::open();
 			input().init(nullptr);
 		}
 
@@ -87,6 +84,7 @@ namespace orx::test
 
 		void lift(const uint8 code) { desktop.keys[code] = 0; }
 
+		WorkingDir workingDir;
 		platform::input::InjectedUserInput desktop;
 		std::unique_ptr<OrvexEngine> engine;
 		LogCapture log;

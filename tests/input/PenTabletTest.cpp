@@ -143,8 +143,6 @@ TEST_F(PenFixture, StepsThatFail)
 		}
 		EXPECT_EQ(log.contains(u"ペンタブの筆圧分解能"), c.pressureSupported && c.opened);
 		engine.reset();
-		log.stop();
-		log = orx::test::LogCapture{};
 	}
 }
 

@@ -9,7 +9,8 @@ namespace orx
 	public:
 		virtual ~IOrvexAddon() = default;
 
-		virtual void update() = 0;
+		// Once per frame; false ends the frame loop.
+		virtual bool update() = 0;
 	};
 
 	template <>

@@ -10,6 +10,9 @@ namespace orx
 		virtual ~IOrvexAsset() = default;
 
 		virtual bool init() = 0;
+
+		// Once per frame: reloads sound and texture files whose write time changed.
+		virtual void update() = 0;
 	};
 
 	template <>

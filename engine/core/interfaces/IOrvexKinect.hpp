@@ -10,6 +10,9 @@ namespace orx
 		virtual ~IOrvexKinect() = default;
 
 		virtual bool load() = 0;
+
+		// Once per frame; nothing without a sensor.
+		virtual void update() = 0;
 	};
 
 	template <>

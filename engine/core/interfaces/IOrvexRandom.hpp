@@ -1,5 +1,6 @@
 // IOrvexRandom: the component interface for the engine's random generator.
 #pragma once
+#include "engine/api/Random.hpp"
 #include "engine/core/ComponentFactory.hpp"
 
 namespace orx
@@ -9,7 +10,7 @@ namespace orx
 	public:
 		virtual ~IOrvexRandom() = default;
 
-		virtual void getEngine() = 0;
+		virtual DefaultRNG& getEngine() = 0;
 	};
 
 	template <>

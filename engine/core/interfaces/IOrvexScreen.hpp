@@ -10,6 +10,9 @@ namespace orx
 		virtual ~IOrvexScreen() = default;
 
 		virtual bool init() = 0;
+
+		// Draws the on-screen messages into the 2D batch; always is false while waiting for a key.
+		virtual void draw(bool always) = 0;
 	};
 
 	template <>

@@ -12,8 +12,22 @@ namespace orx::platform::time
 		std::atomic<SleepObserver> g_sleepObserver{ nullptr };
 	}
 
+	namespace
+	{
+		std::atomic<MillisecondsSource> g_millisecondsSource{ nullptr };
+	}
+
+	void SetMillisecondsSource(const MillisecondsSource source)
+	{
+		g_millisecondsSource.store(source);
+	}
+
 	std::uint32_t Milliseconds()
 	{
+		if (const MillisecondsSource source = g_millisecondsSource.load())
+		{
+			return source();
+		}
 		timespec ts{};
 		clock_gettime(CLOCK_MONOTONIC, &ts);
 		return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u);

@@ -8,6 +8,10 @@ namespace orx::platform::time
 	// Milliseconds since an arbitrary start, wrapping like a 32-bit tick count.
 	std::uint32_t Milliseconds();
 
+	// Test seam: when set, Milliseconds returns what the source gives.
+	using MillisecondsSource = std::uint32_t (*)();
+	void SetMillisecondsSource(MillisecondsSource source);
+
 	// Microseconds of a monotonic high-resolution counter.
 	std::uint64_t Microseconds();
 

@@ -1,14 +1,77 @@
-// The primary thread's message pump over SDL events.
+// The primary thread's message pump: SDL events for the main window become window messages in
+// the engine's own terms and go to the installed window procedure.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace orx::platform::window
 {
-	// Drains the pending events, handing each to the installed handler.
-	// False when a quit event was taken (it is not handed on).
+	enum class MessageType
+	{
+		// The close button (or the session asking the program to quit).
+		Close,
+		// The client area changed size; see sizeKind.
+		Size,
+		KillFocus,
+		// A key went down (auto-repeat included); see virtualKey.
+		KeyDown,
+		// One typed UTF-16 unit; see character.
+		Char,
+		MouseButtonDown,
+		MouseButtonUp,
+		// One wheel step; delta > 0 is away from the user.
+		MouseWheel,
+		// One horizontal step; delta > 0 is to the right.
+		MouseHWheel,
+		// An input or audio device was added or removed.
+		DeviceChange,
+		// Files dropped on the window; see files, x and y.
+		DropFiles,
+	};
+
+	enum class SizeKind
+	{
+		Restored,
+		Minimized,
+		Maximized,
+	};
+
+	enum class MouseButton
+	{
+		Left,
+		Right,
+		Middle,
+		Other,
+	};
+
+	struct WindowMessage
+	{
+		MessageType type = MessageType::Close;
+		SizeKind sizeKind = SizeKind::Restored;
+		// The Windows virtual-key code of the key (0xFF for keys without one).
+		std::uint8_t virtualKey = 0;
+		char16_t character = 0;
+		MouseButton button = MouseButton::Left;
+		std::int32_t delta = 0;
+		const std::vector<std::u16string>* files = nullptr;
+		// Drop position in client coordinates.
+		std::int32_t x = 0;
+		std::int32_t y = 0;
+	};
+
+	// The window procedure, called on the primary thread for each message of the main window.
+	using WindowProcedure = void (*)(const WindowMessage& message);
+
+	void SetWindowProcedure(WindowProcedure procedure);
+
+	// Serves queued window calls, then drains every pending event. False when a quit event was
+	// taken (it is not handed on).
 	bool PumpMessages();
 
-	// The window procedure: receives each event (an SDL_Event) on the primary thread.
-	using EventHandler = void (*)(const void* sdlEvent);
+	// Waits up to timeoutMs for a window call from another thread, serving any that arrive.
+	void WaitMessages(std::uint32_t timeoutMs);
 
-	void SetEventHandler(EventHandler handler);
+	// The virtual-key code for an SDL key code (0xFF when there is none).
+	std::uint8_t VirtualKeyFromKeycode(std::int32_t sdlKeycode);
 }

@@ -1,0 +1,459 @@
+// Device: creation of textures, views, buffers, states, input layouts and shaders over GL.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include "engine/platform/gpu/GLFormats.hpp"
+#include "engine/platform/gpu/GLProgram.hpp"
+#include "engine/platform/gpu/Gpu.hpp"
+
+namespace orx::platform::gpu
+{
+	namespace
+	{
+		// Device uploads use a unit no shader slot reaches, so the context's bindings stay valid.
+		constexpr GLenum ScratchUnit = GL_TEXTURE0 + 40;
+
+		uint32_t FullMipCount(uint32_t w, uint32_t h)
+		{
+			uint32_t levels = 1;
+			while (w > 1 || h > 1)
+			{
+				w = std::max(1u, w / 2);
+				h = std::max(1u, h / 2);
+				++levels;
+			}
+			return levels;
+		}
+	}
+
+	Texture2D::~Texture2D()
+	{
+		if (m_name)
+		{
+			glDeleteTextures(1, &m_name);
+		}
+	}
+
+	Buffer::~Buffer()
+	{
+		if (m_name)
+		{
+			glDeleteBuffers(1, &m_name);
+		}
+	}
+
+	SamplerState::~SamplerState()
+	{
+		if (m_name)
+		{
+			glDeleteSamplers(1, &m_name);
+		}
+	}
+
+	Shader::~Shader()
+	{
+		if (m_name)
+		{
+			glDeleteShader(m_name);
+		}
+	}
+
+	int32_t AttributeLocation(const std::string& semantic)
+	{
+		static const std::map<std::string, int32_t> locations = {
+			{ "POSITION", 0 }, { "NORMAL", 1 }, { "TEXCOORD", 2 }, { "COLOR", 3 },
+		};
+		const auto it = locations.find(semantic);
+		return it == locations.end() ? -1 : it->second;
+	}
+
+	bool Device::init()
+	{
+		if (!epoxy_has_gl_extension("GL_ARB_clip_control") && epoxy_gl_version() < 45)
+		{
+			return false;
+		}
+		glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+		glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
+		m_anisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")
+			|| epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+		return glGetError() == GL_NO_ERROR;
+	}
+
+	std::string Device::rendererName() const
+	{
+		const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+		return text ? text : "";
+	}
+
+	std::string Device::versionName() const
+	{
+		const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+		return text ? text : "";
+	}
+
+	bool Device::isSoftware() const
+	{
+		const std::string name = rendererName();
+		return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos
+			|| name.find("Software") != std::string::npos;
+	}
+
+	int32_t Device::createTexture2D(const Texture2DDesc& descIn, const SubresourceData* initial,
+		std::shared_ptr<Texture2D>& out)
+	{
+		out.reset();
+		Texture2DDesc desc = descIn;
+		GLFormat format;
+		GLint maxSize = 0;
+		glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+		if (desc.width == 0 || desc.height == 0 || desc.arraySize != 1 || !TextureFormat(desc.format, format)
+			|| desc.width > static_cast<uint32_t>(maxSize) || desc.height > static_cast<uint32_t>(maxSize)
+			|| desc.sample.count == 0)
+		{
+			return Result::InvalidArgument;
+		}
+		if (desc.mipLevels == 0)
+		{
+			desc.mipLevels = FullMipCount(desc.width, desc.height);
+		}
+		if (desc.mipLevels > FullMipCount(desc.width, desc.height)
+			|| (desc.usage == Usage::Immutable && !initial)
+			|| (desc.sample.count > 1 && (desc.mipLevels != 1 || static_cast<int32_t>(desc.sample.count) > m_maxSamples)))
+		{
+			return Result::InvalidArgument;
+		}
+		auto texture = std::make_shared<Texture2D>();
+		texture->m_desc = desc;
+		const uint32_t pixelSize = FormatSize(desc.format);
+
+		if (desc.usage == Usage::Staging)
+		{
+			if (desc.sample.count != 1 || desc.bindFlags != 0)
+			{
+				return Result::InvalidArgument;
+			}
+			texture->m_rowPitch = desc.width * pixelSize;
+			texture->m_memory.assign(static_cast<size_t>(texture->m_rowPitch) * desc.height, 0);
+			if (initial && initial->data)
+			{
+				const uint32_t pitch = initial->rowPitch ? initial->rowPitch : texture->m_rowPitch;
+				for (uint32_t y = 0; y < desc.height; ++y)
+				{
+					std::memcpy(texture->m_memory.data() + static_cast<size_t>(y) * texture->m_rowPitch,
+						static_cast<const uint8_t*>(initial->data) + static_cast<size_t>(y) * pitch, texture->m_rowPitch);
+				}
+			}
+			out = std::move(texture);
+			return Result::Ok;
+		}
+
+		while (glGetError() != GL_NO_ERROR) {}
+		glActiveTexture(ScratchUnit);
+		glGenTextures(1, &texture->m_name);
+		if (desc.sample.count > 1)
+		{
+			glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, texture->m_name);
+			glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, static_cast<GLsizei>(desc.sample.count), format.internal,
+				static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height), GL_TRUE);
+			glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+		}
+		else
+		{
+			glBindTexture(GL_TEXTURE_2D, texture->m_name);
+			glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+			uint32_t w = desc.width;
+			uint32_t h = desc.height;
+			for (uint32_t level = 0; level < desc.mipLevels; ++level)
+			{
+				const SubresourceData* data = (initial && initial[level].data) ? &initial[level] : nullptr;
+				glPixelStorei(GL_UNPACK_ROW_LENGTH,
+					(data && data->rowPitch && pixelSize) ? static_cast<GLint>(data->rowPitch / pixelSize) : 0);
+				glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(format.internal),
+					static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, format.format, format.type,
+					data ? data->data : nullptr);
+				w = std::max(1u, w / 2);
+				h = std::max(1u, h / 2);
+			}
+			glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+			// Incomplete chains sample black: the last level is the last one given.
+			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(desc.mipLevels - 1));
+			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, desc.mipLevels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+			if (format.alphaOnly)
+			{
+				const GLint swizzle[4] = { GL_ZERO, GL_ZERO, GL_ZERO, GL_RED };
+				glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+			}
+			glBindTexture(GL_TEXTURE_2D, 0);
+		}
+		if (glGetError() != GL_NO_ERROR)
+		{
+			return Result::Fail;
+		}
+		out = std::move(texture);
+		return Result::Ok;
+	}
+
+	int32_t Device::createShaderResourceView(const std::shared_ptr<Texture2D>& texture,
+		std::shared_ptr<ShaderResourceView>& out)
+	{
+		out.reset();
+		if (!texture || !texture->m_name || !(texture->m_desc.bindFlags & Bind::ShaderResource))
+		{
+			return Result::InvalidArgument;
+		}
+		out = std::make_shared<ShaderResourceView>();
+		out->m_texture = texture;
+		return Result::Ok;
+	}
+
+	int32_t Device::createRenderTargetView(const std::shared_ptr<Texture2D>& texture,
+		std::shared_ptr<RenderTargetView>& out)
+	{
+		out.reset();
+		GLFormat format;
+		if (!texture || !texture->m_name || !(texture->m_desc.bindFlags & Bind::RenderTarget)
+			|| !TextureFormat(texture->m_desc.format, format) || format.depth)
+		{
+			return Result::InvalidArgument;
+		}
+		out = std::make_shared<RenderTargetView>();
+		out->m_texture = texture;
+		return Result::Ok;
+	}
+
+	int32_t Device::createDepthStencilView(const std::shared_ptr<Texture2D>& texture,
+		std::shared_ptr<DepthStencilView>& out)
+	{
+		out.reset();
+		GLFormat format;
+		if (!texture || !texture->m_name || !(texture->m_desc.bindFlags & Bind::DepthStencil)
+			|| !TextureFormat(texture->m_desc.format, format) || !format.depth)
+		{
+			return Result::InvalidArgument;
+		}
+		out = std::make_shared<DepthStencilView>();
+		out->m_texture = texture;
+		return Result::Ok;
+	}
+
+	int32_t Device::createBuffer(const BufferDesc& desc, const void* initial, std::shared_ptr<Buffer>& out)
+	{
+		out.reset();
+		if (desc.byteWidth == 0 || (desc.usage == Usage::Immutable && !initial)
+			|| ((desc.bindFlags & Bind::ConstantBuffer) && desc.byteWidth % 16 != 0))
+		{
+			return Result::InvalidArgument;
+		}
+		while (glGetError() != GL_NO_ERROR) {}
+		auto buffer = std::make_shared<Buffer>();
+		buffer->m_desc = desc;
+		glGenBuffers(1, &buffer->m_name);
+		glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->m_name);
+		glBufferData(GL_COPY_WRITE_BUFFER, desc.byteWidth, initial,
+			desc.usage == Usage::Dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+		glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+		if (glGetError() != GL_NO_ERROR)
+		{
+			return Result::Fail;
+		}
+		out = std::move(buffer);
+		return Result::Ok;
+	}
+
+	int32_t Device::createBlendState(const BlendDesc& desc, std::shared_ptr<BlendState>& out)
+	{
+		out = std::make_shared<BlendState>();
+		out->m_desc = desc;
+		return Result::Ok;
+	}
+
+	int32_t Device::createDepthStencilState(const DepthStencilDesc& desc, std::shared_ptr<DepthStencilState>& out)
+	{
+		out.reset();
+		if (desc.depthWriteMask != 0 && desc.depthWriteMask != 1)
+		{
+			return Result::InvalidArgument;
+		}
+		out = std::make_shared<DepthStencilState>();
+		out->m_desc = desc;
+		return Result::Ok;
+	}
+
+	int32_t Device::createRasterizerState(const RasterizerDesc& desc, std::shared_ptr<RasterizerState>& out)
+	{
+		out.reset();
+		if ((desc.fill != Fill::Solid && desc.fill != Fill::Wireframe) || desc.cull < Cull::None || desc.cull > Cull::Back)
+		{
+			return Result::InvalidArgument;
+		}
+		out = std::make_shared<RasterizerState>();
+		out->m_desc = desc;
+		return Result::Ok;
+	}
+
+	int32_t Device::createSamplerState(const SamplerDesc& desc, std::shared_ptr<SamplerState>& out)
+	{
+		out.reset();
+		GLenum minFilter = 0;
+		GLenum magFilter = 0;
+		bool anisotropic = false;
+		Filter(desc.filter, minFilter, magFilter, anisotropic);
+		if (anisotropic && (desc.maxAnisotropy < 1 || desc.maxAnisotropy > 16))
+		{
+			return Result::InvalidArgument;
+		}
+		auto sampler = std::make_shared<SamplerState>();
+		sampler->m_desc = desc;
+		glGenSamplers(1, &sampler->m_name);
+		const GLuint s = sampler->m_name;
+		glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
+		glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(magFilter));
+		glSamplerParameteri(s, GL_TEXTURE_WRAP_S, static_cast<GLint>(AddressMode(desc.addressU)));
+		glSamplerParameteri(s, GL_TEXTURE_WRAP_T, static_cast<GLint>(AddressMode(desc.addressV)));
+		glSamplerParameteri(s, GL_TEXTURE_WRAP_R, static_cast<GLint>(AddressMode(desc.addressW)));
+		glSamplerParameterf(s, GL_TEXTURE_LOD_BIAS, desc.mipLodBias);
+		glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, desc.minLod);
+		glSamplerParameterf(s, GL_TEXTURE_MAX_LOD, std::min(desc.maxLod, 1000.0f));
+		glSamplerParameterfv(s, GL_TEXTURE_BORDER_COLOR, desc.borderColor);
+		if (anisotropic && m_anisotropy)
+		{
+			glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(desc.maxAnisotropy));
+		}
+		out = std::move(sampler);
+		return Result::Ok;
+	}
+
+	int32_t Device::createShader(const uint32_t stage, const void* bytes, const size_t size, uint32_t& name)
+	{
+		name = 0;
+		m_lastShaderLog.clear();
+		if (!bytes || size == 0)
+		{
+			m_lastShaderLog = "empty shader";
+			return Result::InvalidArgument;
+		}
+		const std::string source(static_cast<const char*>(bytes), size);
+		if (source.rfind("#version", 0) != 0)
+		{
+			m_lastShaderLog = "not a GLSL program";
+			return Result::InvalidArgument;
+		}
+		if (!CompileStage(stage, source, name, m_lastShaderLog))
+		{
+			return Result::InvalidArgument;
+		}
+		return Result::Ok;
+	}
+
+	int32_t Device::createVertexShader(const void* bytes, const size_t size, std::shared_ptr<VertexShader>& out)
+	{
+		out.reset();
+		auto shader = std::make_shared<VertexShader>();
+		const int32_t result = createShader(GL_VERTEX_SHADER, bytes, size, shader->m_name);
+		if (result < 0)
+		{
+			return result;
+		}
+		shader->m_id = m_nextShaderId++;
+		out = std::move(shader);
+		return Result::Ok;
+	}
+
+	int32_t Device::createPixelShader(const void* bytes, const size_t size, std::shared_ptr<PixelShader>& out)
+	{
+		out.reset();
+		auto shader = std::make_shared<PixelShader>();
+		const int32_t result = createShader(GL_FRAGMENT_SHADER, bytes, size, shader->m_name);
+		if (result < 0)
+		{
+			return result;
+		}
+		shader->m_id = m_nextShaderId++;
+		out = std::move(shader);
+		return Result::Ok;
+	}
+
+	int32_t Device::createInputLayout(const InputElementDesc* elements, const uint32_t count, const void* vsBytes,
+		const size_t vsSize, std::shared_ptr<InputLayout>& out)
+	{
+		out.reset();
+		if (!elements || count == 0 || !vsBytes || vsSize == 0)
+		{
+			return Result::InvalidArgument;
+		}
+		auto layout = std::make_shared<InputLayout>();
+		for (uint32_t i = 0; i < count; ++i)
+		{
+			GLint size = 0;
+			GLenum type = 0;
+			GLboolean normalized = GL_FALSE;
+			if (elements[i].inputSlot != 0 || elements[i].semanticIndex != 0
+				|| AttributeLocation(elements[i].semantic) < 0
+				|| !AttributeFormat(elements[i].format, size, type, normalized))
+			{
+				return Result::InvalidArgument;
+			}
+			layout->m_elements.push_back({ elements[i].semantic, elements[i].format, elements[i].byteOffset });
+		}
+		std::vector<std::string> inputs;
+		const std::string source(static_cast<const char*>(vsBytes), vsSize);
+		if (!VertexInputs(source, inputs, m_lastShaderLog))
+		{
+			return Result::InvalidArgument;
+		}
+		for (const std::string& input : inputs)
+		{
+			const bool fed = std::any_of(layout->m_elements.begin(), layout->m_elements.end(),
+				[&](const InputLayout::Element& e) { return e.semantic == input; });
+			if (!fed)
+			{
+				m_lastShaderLog = "vertex input " + input + " is not in the layout";
+				return Result::InvalidArgument;
+			}
+		}
+		out = std::move(layout);
+		return Result::Ok;
+	}
+
+	int32_t Device::checkMultisampleQualityLevels(const uint32_t format, const uint32_t count, uint32_t& levels) const
+	{
+		levels = 0;
+		GLFormat gl;
+		if (!TextureFormat(format, gl) || count == 0)
+		{
+			return Result::InvalidArgument;
+		}
+		if (count == 1)
+		{
+			levels = 1;
+			return Result::Ok;
+		}
+		GLint n = 0;
+		glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, gl.internal, GL_NUM_SAMPLE_COUNTS, 1, &n);
+		std::vector<GLint> counts(static_cast<size_t>(std::max(n, 0)));
+		if (n > 0)
+		{
+			glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, gl.internal, GL_SAMPLES, n, counts.data());
+		}
+		if (std::find(counts.begin(), counts.end(), static_cast<GLint>(count)) != counts.end())
+		{
+			levels = 1;
+		}
+		return Result::Ok;
+	}
+
+	LinkResult Device::link(const VertexShader& vs, const PixelShader& ps) const
+	{
+		LinkResult result;
+		const GLuint program = LinkProgram(vs.glName(), ps.glName(), result.log);
+		result.linked = program != 0;
+		if (program)
+		{
+			glDeleteProgram(program);
+		}
+		return result;
+	}
+}

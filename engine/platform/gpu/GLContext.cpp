@@ -1,0 +1,82 @@
+// GLContext over SDL's GL functions.
+#include "engine/platform/gpu/GLContext.hpp"
+#include <cstdlib>
+#include <SDL.h>
+
+namespace orx::platform::gpu
+{
+	void SetContextAttributes()
+	{
+		SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+		SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+		SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+		SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+		SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+		SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+	}
+
+	void SelectSoftwareRasterizer()
+	{
+		setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+		setenv("MESA_LOADER_DRIVER_OVERRIDE", "swrast", 1);
+		setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+	}
+
+	GLContext::~GLContext()
+	{
+		destroy();
+	}
+
+	bool GLContext::create(SDL_Window* window)
+	{
+		destroy();
+		if (!window)
+		{
+			m_error = "no window";
+			return false;
+		}
+		SetContextAttributes();
+		SDL_GLContext context = SDL_GL_CreateContext(window);
+		if (!context)
+		{
+			m_error = SDL_GetError();
+			return false;
+		}
+		m_window = window;
+		m_context = context;
+		return true;
+	}
+
+	bool GLContext::makeCurrent()
+	{
+		if (!m_context)
+		{
+			return false;
+		}
+		if (SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context)) != 0)
+		{
+			m_error = SDL_GetError();
+			return false;
+		}
+		return true;
+	}
+
+	void GLContext::release()
+	{
+		if (m_context)
+		{
+			SDL_GL_MakeCurrent(m_window, nullptr);
+		}
+	}
+
+	void GLContext::destroy()
+	{
+		if (m_context)
+		{
+			SDL_GL_MakeCurrent(m_window, nullptr);
+			SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+			m_context = nullptr;
+			m_window = nullptr;
+		}
+	}
+}

@@ -1,0 +1,40 @@
+// The GL 3.3 core context of a window: created on one thread, released there, and made current
+// on another, as the engine's start-up and frame threads need.
+#pragma once
+#include <string>
+
+struct SDL_Window;
+
+namespace orx::platform::gpu
+{
+	// Sets the SDL attributes for a GL 3.3 core context; call before the window is created.
+	void SetContextAttributes();
+
+	// Asks for Mesa's software rasterizer; only effective before the first context exists.
+	void SelectSoftwareRasterizer();
+
+	class GLContext
+	{
+	public:
+		GLContext() = default;
+		~GLContext();
+		GLContext(const GLContext&) = delete;
+		GLContext& operator=(const GLContext&) = delete;
+
+		// Creates the context on the window and makes it current on the calling thread.
+		bool create(SDL_Window* window);
+		bool makeCurrent();
+		// Leaves the calling thread without a current context.
+		void release();
+		void destroy();
+
+		SDL_Window* window() const { return m_window; }
+		bool valid() const { return m_context != nullptr; }
+		const std::string& error() const { return m_error; }
+
+	private:
+		SDL_Window* m_window = nullptr;
+		void* m_context = nullptr;
+		std::string m_error;
+	};
+}

@@ -1,0 +1,166 @@
+// GLSL compilation and linking with the slot conventions of the layer.
+#include "engine/platform/gpu/GLProgram.hpp"
+#include <cctype>
+#include <regex>
+#include <sstream>
+#include "engine/platform/gpu/Gpu.hpp"
+
+namespace orx::platform::gpu
+{
+	namespace
+	{
+		// The slot number at the end of a name, or -1.
+		int TrailingSlot(const std::string& name)
+		{
+			size_t end = name.size();
+			if (end > 3 && name.compare(end - 3, 3, "[0]") == 0)
+			{
+				end -= 3;
+			}
+			size_t begin = end;
+			while (begin > 0 && std::isdigit(static_cast<unsigned char>(name[begin - 1])))
+			{
+				--begin;
+			}
+			if (begin == end)
+			{
+				return -1;
+			}
+			return std::stoi(name.substr(begin, end - begin));
+		}
+
+		std::string ProgramLog(const GLuint program)
+		{
+			GLint length = 0;
+			glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+			std::string log(static_cast<size_t>(length > 0 ? length : 0), '\0');
+			if (length > 0)
+			{
+				glGetProgramInfoLog(program, length, nullptr, log.data());
+			}
+			return log;
+		}
+	}
+
+	bool CompileStage(const GLenum stage, const std::string& source, GLuint& name, std::string& log)
+	{
+		name = glCreateShader(stage);
+		const char* text = source.c_str();
+		const GLint length = static_cast<GLint>(source.size());
+		glShaderSource(name, 1, &text, &length);
+		glCompileShader(name);
+		GLint ok = GL_FALSE;
+		glGetShaderiv(name, GL_COMPILE_STATUS, &ok);
+		if (!ok)
+		{
+			GLint size = 0;
+			glGetShaderiv(name, GL_INFO_LOG_LENGTH, &size);
+			log.assign(static_cast<size_t>(size > 0 ? size : 0), '\0');
+			if (size > 0)
+			{
+				glGetShaderInfoLog(name, size, nullptr, log.data());
+			}
+			glDeleteShader(name);
+			name = 0;
+			return false;
+		}
+		return true;
+	}
+
+	GLuint LinkProgram(const GLuint vertex, const GLuint fragment, std::string& log)
+	{
+		if (!vertex || !fragment)
+		{
+			log = "missing stage";
+			return 0;
+		}
+		const GLuint program = glCreateProgram();
+		glAttachShader(program, vertex);
+		glAttachShader(program, fragment);
+		for (const char* semantic : { "POSITION", "NORMAL", "TEXCOORD", "COLOR" })
+		{
+			glBindAttribLocation(program, static_cast<GLuint>(AttributeLocation(semantic)), semantic);
+		}
+		glLinkProgram(program);
+		GLint ok = GL_FALSE;
+		glGetProgramiv(program, GL_LINK_STATUS, &ok);
+		if (!ok)
+		{
+			log = ProgramLog(program);
+			glDeleteProgram(program);
+			return 0;
+		}
+
+		GLint blocks = 0;
+		glGetProgramiv(program, GL_ACTIVE_UNIFORM_BLOCKS, &blocks);
+		for (GLint i = 0; i < blocks; ++i)
+		{
+			char name[128] = {};
+			glGetActiveUniformBlockName(program, static_cast<GLuint>(i), sizeof(name), nullptr, name);
+			const std::string block = name;
+			const int slot = TrailingSlot(block);
+			const bool pixel = block.rfind("PS", 0) == 0;
+			const bool vertexBlock = block.rfind("VS", 0) == 0;
+			if (slot < 0 || slot >= static_cast<int>(ConstantSlots) || (!pixel && !vertexBlock))
+			{
+				log = "uniform block " + block + " names no slot";
+				glDeleteProgram(program);
+				return 0;
+			}
+			glUniformBlockBinding(program, static_cast<GLuint>(i),
+				static_cast<GLuint>(slot) + (pixel ? PixelBlockBase : 0));
+		}
+
+		glUseProgram(program);
+		GLint uniforms = 0;
+		glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &uniforms);
+		for (GLint i = 0; i < uniforms; ++i)
+		{
+			char name[128] = {};
+			GLint size = 0;
+			GLenum type = 0;
+			glGetActiveUniform(program, static_cast<GLuint>(i), sizeof(name), nullptr, &size, &type, name);
+			if (type != GL_SAMPLER_2D && type != GL_SAMPLER_2D_MULTISAMPLE)
+			{
+				continue;
+			}
+			const std::string uniform = name;
+			const int slot = TrailingSlot(uniform);
+			const bool pixel = uniform.rfind("PSTexture", 0) == 0;
+			const bool vertexTexture = uniform.rfind("VSTexture", 0) == 0;
+			if (slot < 0 || slot >= static_cast<int>(TextureSlots) || (!pixel && !vertexTexture))
+			{
+				log = "sampler " + uniform + " names no slot";
+				glUseProgram(0);
+				glDeleteProgram(program);
+				return 0;
+			}
+			glUniform1i(glGetUniformLocation(program, name), slot + (pixel ? 0 : static_cast<int>(VertexUnitBase)));
+		}
+		glUseProgram(0);
+		return program;
+	}
+
+	bool VertexInputs(const std::string& source, std::vector<std::string>& inputs, std::string& log)
+	{
+		GLuint vertex = 0;
+		if (!CompileStage(GL_VERTEX_SHADER, source, vertex, log))
+		{
+			return false;
+		}
+		glDeleteShader(vertex);
+		// Declared inputs count, used or not, as a compiled vertex shader's signature does.
+		static const std::regex declaration(R"(^\s*(layout\s*\([^)]*\)\s*)?in\s+\w+\s+(\w+)\s*;)");
+		std::istringstream lines(source);
+		std::string line;
+		while (std::getline(lines, line))
+		{
+			std::smatch match;
+			if (std::regex_search(line, match, declaration))
+			{
+				inputs.push_back(match[2].str());
+			}
+		}
+		return true;
+	}
+}

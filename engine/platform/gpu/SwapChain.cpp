@@ -1,0 +1,218 @@
+// SwapChain and Output over SDL: buffer 0 is our own texture; present resolves it, blits it
+// flipped into the window's default framebuffer and swaps.
+#include <SDL.h>
+#include "engine/platform/gpu/GLFormats.hpp"
+#include "engine/platform/gpu/Gpu.hpp"
+
+namespace orx::platform::gpu
+{
+	int32_t Output::getDisplayModeList(const uint32_t format, uint32_t& count, ModeDesc* modes) const
+	{
+		if (format != Format::R8G8B8A8_Unorm)
+		{
+			count = 0;
+			return Result::Ok;
+		}
+		const int n = SDL_GetNumDisplayModes(m_display);
+		if (n < 0)
+		{
+			return Result::Fail;
+		}
+		if (!modes)
+		{
+			count = static_cast<uint32_t>(n);
+			return Result::Ok;
+		}
+		uint32_t written = 0;
+		for (int i = 0; i < n && written < count; ++i)
+		{
+			SDL_DisplayMode mode{};
+			if (SDL_GetDisplayMode(m_display, i, &mode) != 0)
+			{
+				return Result::Fail;
+			}
+			ModeDesc& m = modes[written++];
+			m.width = static_cast<uint32_t>(mode.w);
+			m.height = static_cast<uint32_t>(mode.h);
+			m.refreshNumerator = static_cast<uint32_t>(mode.refresh_rate > 0 ? mode.refresh_rate : 60);
+			m.refreshDenominator = 1;
+			m.format = Format::R8G8B8A8_Unorm;
+		}
+		count = written;
+		return Result::Ok;
+	}
+
+	std::shared_ptr<Output> EnumOutput(const uint32_t index)
+	{
+		if (static_cast<int>(index) >= SDL_GetNumVideoDisplays())
+		{
+			return nullptr;
+		}
+		return std::make_shared<Output>(static_cast<int32_t>(index));
+	}
+
+	int32_t SwapChain::Create(Device& device, Context& context, const SwapChainDesc& desc,
+		std::shared_ptr<SwapChain>& out)
+	{
+		out.reset();
+		if (!desc.window || desc.bufferCount == 0 || desc.buffer.format != Format::R8G8B8A8_Unorm)
+		{
+			return Result::InvalidArgument;
+		}
+		std::shared_ptr<SwapChain> chain(new SwapChain(device, context));
+		chain->m_desc = desc;
+		glGenFramebuffers(1, &chain->m_readFbo);
+		glGenFramebuffers(1, &chain->m_resolveFbo);
+		const int32_t result = chain->createBuffers();
+		if (result < 0)
+		{
+			return result;
+		}
+		out = std::move(chain);
+		return Result::Ok;
+	}
+
+	SwapChain::~SwapChain()
+	{
+		glDeleteFramebuffers(1, &m_readFbo);
+		glDeleteFramebuffers(1, &m_resolveFbo);
+	}
+
+	int32_t SwapChain::createBuffers()
+	{
+		Texture2DDesc desc;
+		desc.width = m_desc.buffer.width;
+		desc.height = m_desc.buffer.height;
+		desc.format = Format::R8G8B8A8_Unorm;
+		desc.sample = m_desc.sample;
+		desc.bindFlags = Bind::RenderTarget;
+		std::shared_ptr<Texture2D> buffer;
+		int32_t result = m_device.createTexture2D(desc, nullptr, buffer);
+		if (result < 0)
+		{
+			return result;
+		}
+		std::shared_ptr<Texture2D> resolve;
+		if (desc.sample.count > 1)
+		{
+			desc.sample = {};
+			result = m_device.createTexture2D(desc, nullptr, resolve);
+			if (result < 0)
+			{
+				return result;
+			}
+		}
+		m_buffer = std::move(buffer);
+		m_resolve = std::move(resolve);
+		return Result::Ok;
+	}
+
+	int32_t SwapChain::getBuffer(std::shared_ptr<Texture2D>& out) const
+	{
+		out = m_buffer;
+		return out ? Result::Ok : Result::Fail;
+	}
+
+	int32_t SwapChain::getDesc(SwapChainDesc& out) const
+	{
+		out = m_desc;
+		return Result::Ok;
+	}
+
+	int32_t SwapChain::present(const uint32_t syncInterval)
+	{
+		auto* window = static_cast<SDL_Window*>(m_desc.window);
+		if (!m_buffer)
+		{
+			return Result::Fail;
+		}
+		if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+		{
+			return Result::Occluded;
+		}
+		if (static_cast<int32_t>(syncInterval) != m_swapInterval)
+		{
+			SDL_GL_SetSwapInterval(static_cast<int>(syncInterval));
+			m_swapInterval = static_cast<int32_t>(syncInterval);
+		}
+		const GLint w = static_cast<GLint>(m_desc.buffer.width);
+		const GLint h = static_cast<GLint>(m_desc.buffer.height);
+		glDisable(GL_SCISSOR_TEST);
+		glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
+		glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+			m_buffer->multisampled() ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, m_buffer->glName(), 0);
+		glReadBuffer(GL_COLOR_ATTACHMENT0);
+		if (m_resolve)
+		{
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
+			glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_resolve->glName(), 0);
+			const GLenum buffer = GL_COLOR_ATTACHMENT0;
+			glDrawBuffers(1, &buffer);
+			glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+			glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolveFbo);
+		}
+		int dw = 0;
+		int dh = 0;
+		SDL_GL_GetDrawableSize(window, &dw, &dh);
+		glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+		glDrawBuffer(GL_BACK);
+		glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+		// Row 0 of our buffers is the top of the picture; the window's row 0 is the bottom.
+		glBlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT, (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
+		glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+		SDL_GL_SwapWindow(window);
+		m_context.resetFramebufferBinding();
+		return glGetError() == GL_NO_ERROR ? Result::Ok : Result::Fail;
+	}
+
+	int32_t SwapChain::resizeBuffers(const uint32_t width, const uint32_t height)
+	{
+		if (width == 0 || height == 0)
+		{
+			return Result::InvalidArgument;
+		}
+		const ModeDesc previous = m_desc.buffer;
+		m_desc.buffer.width = width;
+		m_desc.buffer.height = height;
+		const int32_t result = createBuffers();
+		if (result < 0)
+		{
+			m_desc.buffer = previous;
+		}
+		return result;
+	}
+
+	int32_t SwapChain::resizeTarget(const ModeDesc& mode)
+	{
+		auto* window = static_cast<SDL_Window*>(m_desc.window);
+		if (mode.width == 0 || mode.height == 0)
+		{
+			return Result::InvalidArgument;
+		}
+		if (m_fullscreen)
+		{
+			SDL_DisplayMode display{};
+			display.w = static_cast<int>(mode.width);
+			display.h = static_cast<int>(mode.height);
+			display.refresh_rate = mode.refreshDenominator ? static_cast<int>(mode.refreshNumerator / mode.refreshDenominator) : 0;
+			if (SDL_SetWindowDisplayMode(window, &display) != 0)
+			{
+				return Result::Fail;
+			}
+		}
+		SDL_SetWindowSize(window, static_cast<int>(mode.width), static_cast<int>(mode.height));
+		return Result::Ok;
+	}
+
+	int32_t SwapChain::setFullscreenState(const bool fullscreen, const Output*)
+	{
+		auto* window = static_cast<SDL_Window*>(m_desc.window);
+		if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0) != 0)
+		{
+			return Result::Fail;
+		}
+		m_fullscreen = fullscreen;
+		m_desc.windowed = !fullscreen;
+		return Result::Ok;
+	}
+}

@@ -1,0 +1,126 @@
+// The sound component on real SDL audio drivers: start-up without sound hardware, and a played
+// sound reaching the file of SDL's disk driver.
+#include <gtest/gtest.h>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include "audio/AudioTestUtil.hpp"
+#include "engine/api/Sound.hpp"
+#include "engine/core/OrvexEngine.hpp"
+#include "engine/core/interfaces/IOrvexSound.hpp"
+#include "engine/platform/audio/Mixer.hpp"
+
+using namespace orx;
+using orx::platform::audio::Mixer;
+
+namespace
+{
+	// Sets environment variables for one test and puts the old values back.
+	class ScopedEnv
+	{
+	public:
+		ScopedEnv(const char* name, const std::string& value) : m_name(name)
+		{
+			const char* old = std::getenv(name);
+			m_had = old != nullptr;
+			m_old = old ? old : "";
+			::setenv(name, value.c_str(), 1);
+		}
+
+		~ScopedEnv()
+		{
+			if (m_had)
+			{
+				::setenv(m_name.c_str(), m_old.c_str(), 1);
+			}
+			else
+			{
+				::unsetenv(m_name.c_str());
+			}
+		}
+
+	private:
+		std::string m_name;
+		std::string m_old;
+		bool m_had = false;
+	};
+
+	bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+	{
+		const auto end = std::chrono::steady_clock::now() + limit;
+		while (!done())
+		{
+			if (std::chrono::steady_clock::now() > end)
+			{
+				return false;
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		}
+		return true;
+	}
+}
+
+TEST(SoundDevice, StartsWithoutSoundHardware)
+{
+	// dummy: SDL's driver without hardware; the others cannot open here and fall back to it.
+	for (const char* driver : { "dummy", "no-such-driver", "alsa" })
+	{
+		SCOPED_TRACE(driver);
+		const ScopedEnv env("SDL_AUDIODRIVER", driver);
+		OrvexEngine engine;
+		ASSERT_TRUE(OrvexEngine::GetSound()->init());
+		ASSERT_NE(Mixer::Active(), nullptr);
+		EXPECT_GT(Mixer::Active()->periodFrames(), 0u);
+		// Sounds play and are released while the device thread mixes.
+		for (int i = 0; i < 20; ++i)
+		{
+			const Sound sound(Wave(2000, 44100, 300.0));
+			ASSERT_NE(sound.id(), 0u);
+			EXPECT_TRUE(sound.play());
+			sound.playMulti(0.5);
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+		EXPECT_TRUE(Sound().play());
+	}
+}
+
+TEST(SoundDevice, APlayedSoundReachesTheDiskDriverFile)
+{
+	orx::test::TempDir dir;
+	const std::string file = dir.nativeChild("out.raw");
+	{
+		const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+		const ScopedEnv output("SDL_DISKAUDIOFILE", file);
+		OrvexEngine engine;
+		ASSERT_TRUE(OrvexEngine::GetSound()->init());
+		ASSERT_EQ(Mixer::Active()->sampleRate(), 44100u);
+		// A fifth of a second at a quarter of full scale in both channels.
+		Wave wave(8820, 44100);
+		for (uint32 i = 0; i < wave.lengthSample(); ++i)
+		{
+			wave[i] = WaveSample{ 8192, -8192 };
+		}
+		const Sound sound(wave);
+		ASSERT_TRUE(sound.play());
+		ASSERT_TRUE(WaitUntil([&] { return !sound.isPlaying(); }, std::chrono::seconds(5)));
+	}
+	// The driver writes the float stereo frames the mixer made.
+	const std::string bytes = dir.readBytes("out.raw");
+	const size_t frames = bytes.size() / 8;
+	size_t loud = 0;
+	for (size_t i = 0; i < frames; ++i)
+	{
+		float frame[2];
+		std::memcpy(frame, bytes.data() + i * 8, 8);
+		if (frame[0] != 0.0f)
+		{
+			ASSERT_FLOAT_EQ(frame[0], 0.25f) << i;
+			ASSERT_FLOAT_EQ(frame[1], -0.25f) << i;
+			++loud;
+		}
+	}
+	EXPECT_EQ(loud, 8820u);
+}

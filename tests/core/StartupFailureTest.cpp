@@ -1,0 +1,121 @@
+// The game program started in folders the engine cannot use: it ends with status 255 (-1), and
+// its log and message boxes say why; a missing configuration is written from the default text.
+#include <filesystem>
+#include <string>
+#include <gtest/gtest.h>
+#include "base/TempDir.hpp"
+#include "core/ProgramRun.hpp"
+
+using namespace orx;
+
+namespace
+{
+	const std::string Version("\x0C\x51\x33\x01", 4);
+
+	struct Failure
+	{
+		const char* name;
+		bool engineFolder;
+		const char* versionBytes;	// nullptr: no version file
+		bool configIsFolder;
+		const char* logLine;
+		const char* box;	// the failing step's own box, before the start-up failure box
+	};
+
+	std::string Read(const test::TempDir& dir, const std::string& name)
+	{
+		return dir.readBytes(name);
+	}
+}
+
+TEST(StartupFailure, EndsWithMinusOneAndSaysWhy)
+{
+	const Failure cases[] = {
+		{ "empty folder", false, nullptr, false,
+			"<p class=\"error\">engine フォルダがありません。</p>\n", "Orvex エラー: engine フォルダがありません。" },
+		{ "no version file", true, nullptr, false,
+			"<p class=\"error\">Orvex Version Validation ファイルがありません。</p>\n", "Orvex エラー: Orvex Version Validation ファイルがありません。" },
+		{ "wrong version", true, "\x01\x33\x51\x0C", false,
+			"<p class=\"error\">engine フォルダのバージョンが異なります。</p>\n", "Orvex エラー: engine フォルダのバージョンが異なります。" },
+		{ "unreadable configuration", true, "\x0C\x51\x33\x01", true,
+			"<p class=\"warning\">config の読み込みに失敗しました。</p>\n", nullptr },
+	};
+	for (const Failure& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		test::TempDir dir;
+		if (c.engineFolder)
+		{
+			std::filesystem::create_directories(dir.nativeChild("engine"));
+		}
+		if (c.versionBytes)
+		{
+			dir.writeBytes("engine/OrvexVersion", std::string(c.versionBytes, 4));
+		}
+		if (c.configIsFolder)
+		{
+			std::filesystem::create_directories(dir.nativeChild("engine/config.ini"));
+		}
+
+		const test::ProgramResult result = test::RunProgram(ORVEX_HUEDUEL, dir.native(), dir.nativeChild("stderr.txt"), 30000);
+		ASSERT_TRUE(result.exited);
+		EXPECT_EQ(result.status, 255);
+
+		const std::string log = Read(dir, "HueDuel_log.html");
+		const size_t cause = log.find(c.logLine);
+		ASSERT_NE(cause, std::string::npos) << log;
+		const size_t end = log.find("<p class=\"error\">エンジンの初期化に失敗したため、アプリケーションを終了します。</p>\n", cause);
+		EXPECT_NE(end, std::string::npos);
+		EXPECT_EQ(log.find("エンジンの初期化が完了しました。"), std::string::npos);
+		// The engine's end lines come last, then the footer.
+		EXPECT_NE(log.find("<p class=\"info\">エンジンを終了しました。</p>\n", end), std::string::npos);
+		EXPECT_EQ(log.substr(log.size() - 7), "</html>");
+
+		// Without a display the boxes go to standard error, in order, and nothing waits on them.
+		const std::string errors = Read(dir, "stderr.txt");
+		const size_t startupBox = errors.find("Orvex 初期化エラー: エンジンの初期化に失敗しました。詳細は生成されたログファイルを確認してください。");
+		ASSERT_NE(startupBox, std::string::npos) << errors;
+		if (c.box)
+		{
+			const size_t ownBox = errors.find(c.box);
+			ASSERT_NE(ownBox, std::string::npos) << errors;
+			EXPECT_LT(ownBox, startupBox);
+		}
+	}
+}
+
+TEST(StartupFailure, MissingConfigurationIsWrittenFromTheDefaultText)
+{
+	test::TempDir dir;
+	std::filesystem::create_directories(dir.nativeChild("engine"));
+	dir.writeBytes("engine/OrvexVersion", Version);
+
+	const std::string expected =
+		"\xEF\xBB\xBF"
+		"; Orvex Engine Config\n"
+		"; March 2014\n"
+		"[Window]\n"
+		"iWidth = 640\n"
+		"iHeight = 480\n"
+		"bFullscreen = false\n"
+		"bDisplaySplash = true\n"
+		"bSaveScreenshot = true\n"
+		"\n"
+		"[D3D11]\n"
+		"eDriverType = Hardware\n"
+		"bPreloadShader = false\n"
+		"\n"
+		"[Asset]\n"
+		"bEnableWarning = true\n";
+
+	// Whatever follows in this bare folder, the file is written early in start-up; the run ends
+	// there or is stopped once the file is whole.
+	const std::string config = dir.nativeChild("engine/config.ini");
+	test::RunProgram(ORVEX_HUEDUEL, dir.native(), dir.nativeChild("stderr.txt"), 30000, [&] {
+		std::error_code ec;
+		return std::filesystem::file_size(config, ec) == expected.size() && !ec;
+	});
+
+	EXPECT_EQ(Read(dir, "engine/config.ini"), expected);
+	EXPECT_NE(Read(dir, "HueDuel_log.html").find("<p class=\"info\">config が見つからなかったので、デフォルトの config を作成しました。</p>\n"), std::string::npos);
+}
