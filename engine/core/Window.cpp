@@ -66,10 +66,13 @@ namespace orx
 			m_icon = false;
 		}
 		platform::window::ClipCursorToMainWindow(false);
+		if (m_instanceLocked)
+		{
+			platform::window::ReleaseInstanceLock();
+		}
 		if (m_hWnd)
 		{
 			platform::window::SetWindowProcedure(nullptr);
-			platform::window::ReleaseInstanceLock();
 			Log(5, u"ウィンドウクラスの登録を解除しました。");
 		}
 	}
@@ -85,7 +88,8 @@ namespace orx
 		m_state.clientSize = { width, height };
 
 		m_className = platform::text::FromUTF8(platform::window::ProgramFilePath());
-		if (!platform::window::AcquireInstanceLock(platform::text::ToUTF8(m_className)))
+		m_instanceLocked = platform::window::AcquireInstanceLock(platform::text::ToUTF8(m_className));
+		if (!m_instanceLocked)
 		{
 			Log(2, u"アプリケーションを同時起動しています。");
 		}

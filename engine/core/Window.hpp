@@ -76,6 +76,9 @@ namespace orx
 		// Set by the window procedure on the primary thread, taken by update on the frame thread.
 		std::atomic<bool> m_resizeRequested{ false };
 
+		// Whether this process holds the single-instance name.
+		bool m_instanceLocked = false;
+
 		// The frame the window manager draws: top and left, as last seen.
 		Point m_border;
 

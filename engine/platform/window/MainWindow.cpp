@@ -30,10 +30,12 @@ namespace orx::platform::window
 	{
 		bool created = false;
 		detail::RunOnPrimary([&] {
-			if (g_window || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+			if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
 			{
 				return;
 			}
+			// One main window per process: a new one means the engine was started again.
+			detail::ReleaseMainWindow();
 			// The GPU layer makes its context on this window: the attributes must precede creation.
 			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
 			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -29,8 +29,9 @@ namespace orx::platform::window
 		std::int32_t cursorY = 0;
 	};
 
-	// Creates the hidden (or, fullscreen, visible) main window with its client size; false when
-	// it could not be made (LastVideoError says why). Video must be started.
+	// Creates the hidden (or, fullscreen, visible) main window with its client size, replacing
+	// any earlier one; false when it could not be made (LastVideoError says why). Video must be
+	// started.
 	bool CreateMainWindow(const std::u16string& title, std::int32_t clientX, std::int32_t clientY,
 		std::int32_t width, std::int32_t height, bool fullscreen);
 
