@@ -1,5 +1,6 @@
 // GIF writing: through GDI+, or the engine's own writer.
 #include "engine/api/Log.hpp"
+#include "engine/image/GifWriter.hpp"
 #include "engine/image/ImageFormats.hpp"
 
 namespace orx
@@ -14,7 +15,19 @@ namespace orx
 		{
 			return saveGIFByGDIPlus(image, path);
 		}
-		Log(1, u"saveGIF(): the engine's own GIF writer is not built in yet.");
-		return false;
+		// The screen descriptor holds 16-bit sides.
+		if (image.width() > 0xFFFF || image.height() > 0xFFFF)
+		{
+			Log(1, u"saveGIF() : 幅または高さが 65535 を超えるイメージは GIF で保存できません。");
+			return false;
+		}
+
+		GifWriter writer;
+		if (!writer.begin(path, image.width(), image.height(), 0))
+		{
+			return false;
+		}
+		writer.writeFrame(reinterpret_cast<const uint8*>(image.data()), image.width(), image.height(), 0, 8, false, 1);
+		return writer.end();
 	}
 }

@@ -1,0 +1,113 @@
+// The game program on a private X server: its window appears with title and size, Escape ends
+// it with status 0 and a complete log, and a second copy only warns.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <gtest/gtest.h>
+#include "base/TempDir.hpp"
+#include "XServer.hpp"
+
+using namespace orx;
+namespace fs = std::filesystem;
+
+namespace
+{
+	// A working directory whose engine folder is the staged one (without its configuration).
+	void StageRunDir(const test::TempDir& dir)
+	{
+		fs::create_directory(fs::path(dir.native()) / "engine");
+		for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(ORVEX_RUN_DIR) / "engine"))
+		{
+			if (entry.path().filename() != "config.ini")
+			{
+				fs::create_symlink(entry.path(), fs::path(dir.native()) / "engine" / entry.path().filename());
+			}
+		}
+	}
+
+	std::string ReadFile(const std::string& path)
+	{
+		std::ifstream in(path, std::ios::binary);
+		std::stringstream s;
+		s << in.rdbuf();
+		return s.str();
+	}
+
+	// The first window id whose name is exactly the title, waiting up to timeoutMs.
+	std::string FindWindow(const test::XServer& x, const std::string& title, const int timeoutMs)
+	{
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+		while (std::chrono::steady_clock::now() < deadline)
+		{
+			const std::string out = x.tool("/usr/bin/xdotool", { "search", "--onlyvisible", "--name", "^" + title + "$" });
+			const std::string id = out.substr(0, out.find('\n'));
+			if (!id.empty())
+			{
+				return id;
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds(100));
+		}
+		return {};
+	}
+
+	int InfoValue(const std::string& info, const std::string& label)
+	{
+		const size_t at = info.find(label);
+		return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + label.size());
+	}
+}
+
+TEST(HueDuelWindow, OpensTitledWindowAndEscapeEndsCleanly)
+{
+	test::XServer x;
+	ASSERT_TRUE(x.running()) << "Xvfb did not start";
+	test::TempDir first;
+	test::TempDir second;
+	StageRunDir(first);
+	StageRunDir(second);
+
+	test::SpawnOptions options;
+	options.env = x.env();
+	options.dir = first.native();
+	options.stderrPath = first.nativeChild("stderr.txt");
+	const pid_t game = test::Spawn(ORVEX_HUEDUEL, {}, options);
+	ASSERT_GT(game, 0);
+
+	const std::string wid = FindWindow(x, "Hue Duel", 30000);
+	ASSERT_FALSE(wid.empty()) << ReadFile(first.nativeChild("stderr.txt"));
+
+	const std::string info = x.tool("/usr/bin/xwininfo", { "-id", wid });
+	EXPECT_EQ(InfoValue(info, "Width: "), 1280) << info;
+	EXPECT_EQ(InfoValue(info, "Height: "), 600) << info;
+	EXPECT_NE(info.find("Map State: IsViewable"), std::string::npos) << info;
+	// Centred on the 1920 x 1080 screen (no window manager, so no frame).
+	EXPECT_EQ(InfoValue(info, "Absolute upper-left X: "), (1920 - 1280) / 2);
+	EXPECT_EQ(InfoValue(info, "Absolute upper-left Y: "), (1080 - 600) / 2);
+
+	// A second copy of the same program warns and runs on.
+	options.dir = second.native();
+	options.stderrPath = second.nativeChild("stderr.txt");
+	const pid_t copy = test::Spawn(ORVEX_HUEDUEL, {}, options);
+	ASSERT_GT(copy, 0);
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	while (ReadFile(second.nativeChild("HueDuel_log.html")).find("メインスレッドを開始しました") == std::string::npos
+		&& std::chrono::steady_clock::now() < deadline)
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+	EXPECT_NE(ReadFile(second.nativeChild("HueDuel_log.html")).find("アプリケーションを同時起動しています。"), std::string::npos);
+	::kill(copy, SIGTERM);
+	EXPECT_EQ(test::WaitExit(copy, 20000), std::optional<int>(0)) << "the session's quit request ends the copy cleanly";
+
+	x.tool("/usr/bin/xdotool", { "windowfocus", "--sync", wid, "key", "Escape" });
+	EXPECT_EQ(test::WaitExit(game, 20000), std::optional<int>(0)) << ReadFile(first.nativeChild("stderr.txt"));
+
+	const std::string log = ReadFile(first.nativeChild("HueDuel_log.html"));
+	EXPECT_EQ(log.find("アプリケーションを同時起動しています。"), std::string::npos);
+	for (const char* line : { "System::Update() : ExitEvent EscapeKey", "メインスレッドを終了しました", "ウィンドウ表示を終了しました。",
+			 "ウィンドウクラスの登録を解除しました。", "エンジンを終了しました。", "</html>" })
+	{
+		EXPECT_NE(log.find(line), std::string::npos) << line;
+	}
+	EXPECT_LT(log.find("ExitEvent EscapeKey"), log.find("エンジンを終了しました。"));
+}
