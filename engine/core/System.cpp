@@ -158,7 +158,7 @@ namespace orx
 		OrvexEngine::GetProfiler()->init();
 
 		SplashAlpha(220);
-		OrvexEngine::GetInput()->init();
+		OrvexEngine::GetInput()->init(OrvexEngine::GetWindow()->getHWND());
 
 		if (!OrvexEngine::GetSound()->init())
 		{
