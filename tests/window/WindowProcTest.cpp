@@ -3,6 +3,8 @@
 #include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include "engine/api/Input.hpp"
+#include "engine/api/Mouse.hpp"
 #include "engine/api/System.hpp"
 #include "engine/api/Window.hpp"
 #include "engine/core/Entry.hpp"
@@ -148,4 +150,60 @@ TEST(WindowProcedure, CloseEndsTheApplicationLoopAcrossThreads)
 	EXPECT_GE(g_frames.load(), 3);
 	EXPECT_EQ(platform::window::MainWindowHandle(), nullptr) << "the window goes after the registry";
 	platform::window::SetMessageBoxRecorder(nullptr);
+}
+
+namespace
+{
+	SDL_Event Wheel(const Sint32 x, const Sint32 y, const Uint32 direction = SDL_MOUSEWHEEL_NORMAL)
+	{
+		SDL_Event event{};
+		event.type = SDL_MOUSEWHEEL;
+		event.wheel.windowID = platform::window::MainWindowID();
+		event.wheel.x = x;
+		event.wheel.y = y;
+		event.wheel.direction = direction;
+		return event;
+	}
+
+	SDL_Event Text(const char* utf8)
+	{
+		SDL_Event event{};
+		event.type = SDL_TEXTINPUT;
+		event.text.windowID = platform::window::MainWindowID();
+		SDL_strlcpy(event.text.text, utf8, sizeof(event.text.text));
+		return event;
+	}
+}
+
+TEST_F(StartedWindow, WheelStepsOnePerEventTowardUserPositive)
+{
+	ASSERT_TRUE(System::Update());
+	// Toward the user (SDL y < 0) is +1 whatever the amount; away is -1; a flipped wheel
+	// reports the other way round. Horizontal: right +1, left -1.
+	Deliver(Wheel(0, -1));
+	Deliver(Wheel(0, -4));
+	Deliver(Wheel(0, 3));
+	Deliver(Wheel(0, 1, SDL_MOUSEWHEEL_FLIPPED));
+	Deliver(Wheel(2, 0));
+	Deliver(Wheel(-1, 0));
+	Deliver(Wheel(-5, 0));
+	ASSERT_TRUE(System::Update());
+	EXPECT_EQ(Mouse::Wheel(), 2);
+	EXPECT_EQ(Mouse::WheelH(), -1);
+	ASSERT_TRUE(System::Update());
+	EXPECT_EQ(Mouse::Wheel(), 0);
+	EXPECT_EQ(Mouse::WheelH(), 0);
+}
+
+TEST_F(StartedWindow, TypedTextAndControlKeysBecomeCharacters)
+{
+	ASSERT_TRUE(System::Update());
+	Deliver(Text("a"));
+	Deliver(Text("あ😀"));
+	Deliver(KeyDown(SDLK_BACKSPACE));
+	Deliver(KeyDown(SDLK_RETURN));
+	// A letter key itself types nothing: its character comes as text input.
+	Deliver(KeyDown(SDLK_b));
+	ASSERT_TRUE(System::Update());
+	EXPECT_EQ(Input::GetCharacters(), u"aあ\xD83D\xDE00\b\r");
 }
