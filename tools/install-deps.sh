@@ -21,9 +21,10 @@ packages=(
   libfluidsynth-dev timgm6mb-soundfont
   # desktop services, network, fonts
   libcurl4-openssl-dev libfreetype-dev libfontconfig-dev libgtk-3-dev libfreenect-dev
-  fonts-umeplus fonts-mplus
+  fonts-umeplus fonts-mplus fonts-dejavu-core
   # headless runs and test fixtures
   xvfb xauth x11-utils xdotool imagemagick ffmpeg mpg123 vorbis-tools
+  webp libopenjp2-tools
   # resource generators under tools/
   python3
   # benchmark-only comparison

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
+#include "audio/AudioTestUtil.hpp"
 #include "engine/api/Sound.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexSound.hpp"
@@ -404,4 +405,25 @@ TEST_F(SoundPlayback, PausedOneShotVoicesResume)
 	sound.playMulti(1.0);
 	EXPECT_EQ(LeftAt(render(1), 0), 3000);
 	EXPECT_EQ(Heard(render(2000)), 999u);
+}
+
+TEST_F(SoundPlayback, SoundsFromFiles)
+{
+	orx::test::TempDir dir;
+	ASSERT_TRUE(Ramp(300).save(dir / "ramp.wav"));
+	const Sound sound(dir / "ramp.wav", SoundLoop{ 1, 100, 200 });
+	ASSERT_NE(sound.id(), 0u);
+	EXPECT_EQ(sound.lengthSample(), 300u);
+	EXPECT_EQ(sound.loopBeginSample(), 100u);
+	EXPECT_EQ(sound.loopEndSample(), 200u);
+	sound.play();
+	const auto out = render(250);
+	EXPECT_EQ(LeftAt(out, 199), 199);
+	EXPECT_EQ(LeftAt(out, 200), 100);
+	EXPECT_EQ(RightAt(out, 200), -100);
+
+	// A file that cannot be read gives the Null Sound.
+	EXPECT_EQ(Sound(dir / "missing.wav").id(), 0u);
+	dir.writeBytes("junk.wav", "RIFF....WAVEjunk and nothing else");
+	EXPECT_EQ(Sound(dir / "junk.wav").id(), 0u);
 }

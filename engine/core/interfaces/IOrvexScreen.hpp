@@ -1,5 +1,6 @@
 // IOrvexScreen: the component interface for on-screen messages.
 #pragma once
+#include "engine/base/String.hpp"
 #include "engine/core/ComponentFactory.hpp"
 
 namespace orx
@@ -11,8 +12,15 @@ namespace orx
 
 		virtual bool init() = 0;
 
-		// Draws the on-screen messages into the 2D batch; always is false while waiting for a key.
+		virtual void print(const String& text) = 0;
+
+		virtual void println(const String& text) = 0;
+
+		// Draws the lines into the 2D batch when they changed since the last draw, or in any case when
+		// always is set (it is false while waiting for a key).
 		virtual void draw(bool always) = 0;
+
+		virtual void clear() = 0;
 	};
 
 	template <>
