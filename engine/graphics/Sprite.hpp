@@ -2,18 +2,21 @@
 // once per frame through a SpriteBackend over the GPU layer.
 #pragma once
 #include <memory>
+#include "engine/base/Point.hpp"
 #include "engine/core/interfaces/IOrvexSprite.hpp"
 #include "engine/graphics/SpriteBatch.hpp"
 
 namespace orx
 {
+	class SpriteGpuBackend;
+
 	class CD3D11Sprite final : public IOrvexSprite
 	{
 	public:
 		CD3D11Sprite();
 		~CD3D11Sprite() override;
 
-		bool init() override;
+		bool init(platform::gpu::Device* device, platform::gpu::Context* context) override;
 
 		bool hasPendingDraws() const override { return m_batch.hasPendingDraws(); }
 
@@ -96,10 +99,16 @@ namespace orx
 		// The GPU half of the flush; until one is given, flush replays into nothing.
 		void setBackend(std::unique_ptr<SpriteBackend> backend) { m_backend = std::move(backend); }
 
+		SpriteBackend* backend() const { return m_backend.get(); }
+
+		// The size the next flush maps to (the render target's).
+		void setRenderTargetSize(const Point& size);
+
 		const SpriteBatch& batch() const { return m_batch; }
 
 	private:
 		std::unique_ptr<SpriteBackend> m_backend;
+		SpriteGpuBackend* m_gpu = nullptr;
 		SpriteBatch m_batch;
 	};
 }
