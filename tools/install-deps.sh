@@ -24,6 +24,7 @@ packages=(
   fonts-umeplus fonts-mplus fonts-dejavu-core
   # headless runs and test fixtures
   xvfb xauth x11-utils xdotool imagemagick ffmpeg mpg123 vorbis-tools
+  webp libopenjp2-tools
   # resource generators under tools/
   python3
   # benchmark-only comparison

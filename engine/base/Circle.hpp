@@ -33,6 +33,12 @@ namespace orx
 		// A ring from inner inside the circle to outer outside it.
 		const Circle& drawFrame(double inner, double outer, const Color& color = Color(255, 255, 255, 255)) const;
 
+		// The cursor (Mouse::Pos, as doubles) is inside or on the boundary.
+		bool mouseOver() const;
+
+		bool leftClicked() const;
+		bool leftReleased() const;
+
 		constexpr bool operator==(const Circle&) const = default;
 	};
 }

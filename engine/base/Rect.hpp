@@ -54,6 +54,14 @@ namespace orx
 		// A band from inner inside the edge to outer outside it.
 		const Rect& drawFrame(double inner, double outer, const Color& color = Color(255, 255, 255, 255)) const;
 
+		// The cursor (Mouse::Pos) is inside.
+		bool mouseOver() const;
+
+		// The left button went down, is down, or went up this frame with the cursor inside.
+		bool leftClicked() const;
+		bool leftPressed() const;
+		bool leftReleased() const;
+
 		constexpr bool operator==(const Rect&) const = default;
 	};
 
@@ -104,6 +112,13 @@ namespace orx
 			const Color& bottomLeft) const;
 
 		const RectF& drawFrame(double inner, double outer, const Color& color = Color(255, 255, 255, 255)) const;
+
+		// The cursor (Mouse::Pos, as doubles) is inside.
+		bool mouseOver() const;
+
+		bool leftClicked() const;
+		bool leftPressed() const;
+		bool leftReleased() const;
 
 		constexpr bool operator==(const RectF&) const = default;
 	};

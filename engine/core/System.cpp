@@ -158,7 +158,7 @@ namespace orx
 		OrvexEngine::GetProfiler()->init();
 
 		SplashAlpha(220);
-		OrvexEngine::GetInput()->init();
+		OrvexEngine::GetInput()->init(OrvexEngine::GetWindow()->getHWND());
 
 		if (!OrvexEngine::GetSound()->init())
 		{
@@ -166,7 +166,8 @@ namespace orx
 		}
 
 		SplashAlpha(255);
-		if (!OrvexEngine::GetGraphics()->init())
+		if (!OrvexEngine::GetGraphics()->init(window->getHWND(), window->getState()->clientSize,
+			!window->getState()->fullscreen))
 		{
 			return false;
 		}

@@ -1,5 +1,11 @@
-// CGDIPlus: GIF and TIFF files.
+// CGDIPlus: GIF and TIFF files, and animated GIFs spliced from single-frame encodings.
 #include "engine/image/GDIPlus.hpp"
+#include <cstring>
+#include "engine/api/Log.hpp"
+#include "engine/base/BinaryReader.hpp"
+#include "engine/base/FileSystem.hpp"
+#include "engine/image/ImageFileWrite.hpp"
+#include "engine/image/ImageFormats.hpp"
 
 namespace orx
 {
@@ -7,5 +13,210 @@ namespace orx
 	IOrvexGDIPlus* createComponent<IOrvexGDIPlus>()
 	{
 		return new CGDIPlus();
+	}
+
+	namespace
+	{
+		// All frames of one file together may not need more pixel memory than this.
+		constexpr size_t MaxFramesBytes = size_t(1) << 30;
+
+		bool ReadFrames(const FilePath& path, const size_t maxFrames, std::vector<imaging::Frame>& frames)
+		{
+			BinaryReader reader(path);
+			if (!reader.isOpened())
+			{
+				return false;
+			}
+			const std::vector<uint8> bytes = reader.readAll();
+			reader.close();
+			return imaging::DecodeFrames(bytes, maxFrames, ImageMaxSide, MaxFramesBytes, frames);
+		}
+
+		// A frame in GDI+'s byte order, B, G, R, A, becomes an RGBA Image.
+		void ToImage(const imaging::Frame& frame, Image& image)
+		{
+			image.resize(frame.width, frame.height);
+			if (!image)
+			{
+				return;
+			}
+			std::memcpy(image.data(), frame.bgra.data(), image.sizeBytes());
+			image.swapRB();
+		}
+
+		constexpr uint8 ApplicationExtension[19] = {
+			0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x03, 0x01, 0x00, 0x00, 0x00,
+		};
+
+		// A single-frame encoding the splice can cut: head, control extension, image, trailer.
+		bool Spliceable(const std::vector<uint8>& gif)
+		{
+			return gif.size() > imaging::GIFHeadSize + imaging::GIFControlSize + 1
+				&& std::memcmp(gif.data(), "GIF89a", 6) == 0
+				&& gif[imaging::GIFHeadSize] == 0x21 && gif[imaging::GIFHeadSize + 1] == 0xF9
+				&& gif[imaging::GIFHeadSize + imaging::GIFControlSize] == 0x2C && gif.back() == 0x3B;
+		}
+	}
+
+	CGDIPlus::~CGDIPlus()
+	{
+		m_tiffEncoder.reset();
+		m_gifEncoder.reset();
+	}
+
+	bool CGDIPlus::init()
+	{
+		for (const imaging::EncoderInfo& encoder : imaging::GetImageEncoders())
+		{
+			if (encoder.mimeType == "image/tiff")
+			{
+				m_tiffEncoder = encoder.classId;
+			}
+			else if (encoder.mimeType == "image/gif")
+			{
+				m_gifEncoder = encoder.classId;
+			}
+		}
+		if (!m_tiffEncoder)
+		{
+			Log(2, u"GDI+: TIFF 画像に対応していません。");
+		}
+		if (!m_gifEncoder)
+		{
+			Log(2, u"GDI+: GIF 画像に対応していません。");
+		}
+		return true;
+	}
+
+	std::pair<uint32, uint32> CGDIPlus::getImageSize(const FilePath& path)
+	{
+		std::vector<imaging::Frame> frames;
+		if (!ReadFrames(path, 1, frames))
+		{
+			return { 0, 0 };
+		}
+		return { frames[0].width, frames[0].height };
+	}
+
+	Image CGDIPlus::load(const FilePath& path)
+	{
+		std::vector<imaging::Frame> frames;
+		Image image;
+		if (ReadFrames(path, 1, frames))
+		{
+			ToImage(frames[0], image);
+		}
+		return image;
+	}
+
+	bool CGDIPlus::saveWithGDIPlusEncoder(const Optional<imaging::ClassId>& encoder, const FilePath& path, const Image& image)
+	{
+		if (!encoder)
+		{
+			return false;
+		}
+		const Image bgra = image.swappedRB();
+		FileSystem::CreateParentDirectories(path);
+		const std::vector<uint8> bytes = imaging::Encode(*encoder, reinterpret_cast<const uint8*>(bgra.data()),
+			bgra.width(), bgra.height());
+		// A failed encode leaves any existing file as it was and is reported.
+		if (bytes.empty())
+		{
+			return false;
+		}
+		return WriteFileReplacing(path, bytes.data(), bytes.size());
+	}
+
+	std::vector<uint8> CGDIPlus::encodeWithGDIPlusEncoder(const Optional<imaging::ClassId>& encoder, const Image& image)
+	{
+		if (!encoder)
+		{
+			return {};
+		}
+		const Image bgra = image.swappedRB();
+		return imaging::Encode(*encoder, reinterpret_cast<const uint8*>(bgra.data()), bgra.width(), bgra.height());
+	}
+
+	bool CGDIPlus::saveTIFF(const FilePath& path, const Image& image)
+	{
+		return saveWithGDIPlusEncoder(m_tiffEncoder, path, image);
+	}
+
+	bool CGDIPlus::saveGIF(const FilePath& path, const Image& image)
+	{
+		return saveWithGDIPlusEncoder(m_gifEncoder, path, image);
+	}
+
+	std::vector<uint8> CGDIPlus::encodeTIFF(const Image& image)
+	{
+		return encodeWithGDIPlusEncoder(m_tiffEncoder, image);
+	}
+
+	std::vector<uint8> CGDIPlus::encodeGIF(const Image& image)
+	{
+		return encodeWithGDIPlusEncoder(m_gifEncoder, image);
+	}
+
+	bool CGDIPlus::loadFrames(const FilePath& path, std::vector<Image>& frames)
+	{
+		std::vector<imaging::Frame> decoded;
+		if (!ReadFrames(path, 0, decoded))
+		{
+			// Other formats hold one frame.
+			BinaryReader reader(path);
+			if (!reader.isOpened() || detectImageFormat(reader) == ImageFormat::Unknown)
+			{
+				return false;
+			}
+			reader.close();
+			Image single = Image::load(path);
+			if (!single)
+			{
+				return false;
+			}
+			frames.resize(1);
+			frames[0] = std::move(single);
+			return true;
+		}
+		frames.resize(decoded.size());
+		for (size_t f = 0; f < decoded.size(); ++f)
+		{
+			ToImage(decoded[f], frames[f]);
+		}
+		return true;
+	}
+
+	bool CGDIPlus::saveAnimatedGIF(const FilePath& path, const std::vector<Image>& frames, const int32 delay)
+	{
+		if (!m_gifEncoder || frames.empty())
+		{
+			return false;
+		}
+		// The whole file is made first, so a failure leaves nothing behind and keeps an older file.
+		std::vector<uint8> file;
+		for (size_t i = 0; i < frames.size(); ++i)
+		{
+			if (!frames[i])
+			{
+				return false;
+			}
+			const std::vector<uint8> gif = encodeGIF(frames[i]);
+			// An encoding too short or not laid out as the splice expects would cut into the image data.
+			if (!Spliceable(gif))
+			{
+				return false;
+			}
+			if (i == 0)
+			{
+				file.insert(file.end(), gif.begin(), gif.begin() + imaging::GIFHeadSize);
+				file.insert(file.end(), std::begin(ApplicationExtension), std::end(ApplicationExtension));
+			}
+			const uint8 control[8] = { 0x21, 0xF9, 0x04, 0x09, static_cast<uint8>(delay & 0xFF),
+				static_cast<uint8>((delay >> 8) & 0xFF), 0xFF, 0x00 };
+			file.insert(file.end(), std::begin(control), std::end(control));
+			file.insert(file.end(), gif.begin() + imaging::GIFHeadSize + imaging::GIFControlSize, gif.end() - 1);
+		}
+		file.push_back(0x3B);
+		return WriteFileReplacing(path, file.data(), file.size());
 	}
 }

@@ -1,25 +1,24 @@
-// GIF and TIFF through the GDI+ bridge: not built in yet; reading gives an empty image and writing fails,
-// each with a log line.
-#include "engine/api/Log.hpp"
+// GIF and TIFF in the format dispatch: the GDI+ component reads and writes them.
+#include "engine/core/OrvexEngine.hpp"
 #include "engine/image/ImageFormats.hpp"
 
 namespace orx
 {
 	Image decodeByGDIPlus(const FilePath& path)
 	{
-		Log(1, u"decodeByGDIPlus(): GIF and TIFF reading is not built in yet.");
-		return Image();
+		IOrvexGDIPlus* gdiplus = OrvexEngine::GetGDIPlus();
+		return gdiplus ? gdiplus->load(path) : Image();
 	}
 
 	bool saveTIFF(const Image& image, const FilePath& path)
 	{
-		Log(1, u"saveTIFF(): TIFF writing is not built in yet.");
-		return false;
+		IOrvexGDIPlus* gdiplus = OrvexEngine::GetGDIPlus();
+		return gdiplus && gdiplus->saveTIFF(path, image);
 	}
 
 	bool saveGIFByGDIPlus(const Image& image, const FilePath& path)
 	{
-		Log(1, u"saveGIF(): GIF writing through GDI+ is not built in yet.");
-		return false;
+		IOrvexGDIPlus* gdiplus = OrvexEngine::GetGDIPlus();
+		return gdiplus && gdiplus->saveGIF(path, image);
 	}
 }

@@ -1,24 +1,117 @@
-// JPEG through TurboJPEG: not built in yet; reading gives an empty image and writing fails, each with a log line.
-#include "engine/api/Log.hpp"
-#include "engine/image/ImageFormats.hpp"
+// JPEG through TurboJPEG: two process-wide handles made on first use; decoding into RGBA with
+// opaque alpha, encoding 4:2:0 at a clamped quality. Every TurboJPEG result is checked.
+#include <algorithm>
+#include <turbojpeg.h>
+#include "engine/image/ImageFileWrite.hpp"
+#include "engine/image/LibraryCodecs.hpp"
 
 namespace orx
 {
+	namespace
+	{
+		// Owns one TurboJPEG handle for the life of the process.
+		struct JPEGHandle
+		{
+			tjhandle handle = nullptr;
+
+			explicit JPEGHandle(tjhandle h) : handle(h) {}
+
+			~JPEGHandle()
+			{
+				if (handle)
+				{
+					tjDestroy(handle);
+				}
+			}
+		};
+
+		tjhandle jpegDecompressor()
+		{
+			static JPEGHandle decompressor(tjInitDecompress());
+			return decompressor.handle;
+		}
+
+		tjhandle jpegCompressor()
+		{
+			static JPEGHandle compressor(tjInitCompress());
+			return compressor.handle;
+		}
+	}
+
+	Image decodeJPEGFromMemory(const std::span<const uint8> bytes)
+	{
+		tjhandle handle = jpegDecompressor();
+		if (!handle || bytes.empty() || bytes.size() > 0xFFFFFFFFu)
+		{
+			return Image();
+		}
+		int width = 0, height = 0, subsampling = 0, colorspace = 0;
+		if (tjDecompressHeader3(handle, bytes.data(), static_cast<unsigned long>(bytes.size()),
+			&width, &height, &subsampling, &colorspace) != 0)
+		{
+			return Image();
+		}
+		if (width <= 0 || height <= 0 || static_cast<uint32>(width) > ImageMaxSide
+			|| static_cast<uint32>(height) > ImageMaxSide)
+		{
+			return Image();
+		}
+		Image image(static_cast<uint32>(width), static_cast<uint32>(height));
+		// A warning (a truncated or corrupt scan) fails too: the rest of such an image would be made up.
+		if (tjDecompress2(handle, bytes.data(), static_cast<unsigned long>(bytes.size()),
+			reinterpret_cast<unsigned char*>(image.data()), width, static_cast<int>(image.stride()), height,
+			TJPF_RGBX, 0) != 0)
+		{
+			return Image();
+		}
+		Color* pixel = image.data();
+		for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i)
+		{
+			pixel[i].a = 255;
+		}
+		return image;
+	}
+
 	Image decodeJPEG(BinaryReader& reader)
 	{
-		Log(1, u"decodeJPEG(): JPEG reading is not built in yet.");
-		return Image();
+		const std::vector<uint8> bytes = reader.readAll();
+		return decodeJPEGFromMemory(bytes);
+	}
+
+	std::vector<uint8> encodeJPEG(const Image& image, int32 quality)
+	{
+		tjhandle handle = jpegCompressor();
+		if (!handle || !image)
+		{
+			return {};
+		}
+		quality = std::clamp(quality, 0, 100);
+		const int width = static_cast<int>(image.width());
+		const int height = static_cast<int>(image.height());
+		unsigned long size = tjBufSize(width, height, TJSAMP_420);
+		if (size == static_cast<unsigned long>(-1))
+		{
+			return {};
+		}
+		std::vector<uint8> out(size);
+		unsigned char* buffer = out.data();
+		if (tjCompress2(handle, reinterpret_cast<const unsigned char*>(image.data()), width,
+			static_cast<int>(image.stride()), height, TJPF_RGBX, &buffer, &size, TJSAMP_420, quality,
+			TJFLAG_NOREALLOC) != 0)
+		{
+			return {};
+		}
+		out.resize(size);
+		return out;
 	}
 
 	bool saveJPEG(const Image& image, const FilePath& path, const int32 quality)
 	{
-		Log(1, u"saveJPEG(): JPEG writing is not built in yet.");
-		return false;
-	}
-
-	std::vector<uint8> encodeJPEG(const Image& image, const int32 quality)
-	{
-		Log(1, u"encodeJPEG(): JPEG writing is not built in yet.");
-		return {};
+		const std::vector<uint8> bytes = encodeJPEG(image, quality);
+		if (bytes.empty())
+		{
+			return false;
+		}
+		return WriteFileReplacing(path, bytes.data(), bytes.size());
 	}
 }

@@ -1,24 +1,218 @@
-// PNG through libpng: not built in yet; reading gives an empty image and writing fails, each with a log line.
-#include "engine/api/Log.hpp"
-#include "engine/image/ImageFormats.hpp"
+// PNG through libpng: reading with palette, transparency, grey and 16-bit expanded to 8-bit RGBA,
+// writing 8-bit RGBA to memory and files. libpng's errors come back through a longjmp, so damaged
+// files give an empty Image instead of an abort.
+#include <csetjmp>
+#include <cstring>
+#include <png.h>
+#include "engine/base/FileSystem.hpp"
+#include "engine/image/ImageFileWrite.hpp"
+#include "engine/image/LibraryCodecs.hpp"
 
 namespace orx
 {
-	Image decodePNG(const FilePath& path)
+	namespace
 	{
-		Log(1, u"decodePNG(): PNG reading is not built in yet.");
-		return Image();
+		struct MemoryInput
+		{
+			const uint8* data;
+			size_t size;
+			size_t position;
+		};
+
+		[[noreturn]] void OnPNGError(png_structp png, png_const_charp)
+		{
+			png_longjmp(png, 1);
+		}
+
+		void OnPNGWarning(png_structp, png_const_charp) {}
+
+		void ReadFromMemory(png_structp png, png_bytep out, png_size_t count)
+		{
+			auto* input = static_cast<MemoryInput*>(png_get_io_ptr(png));
+			if (count > input->size - input->position)
+			{
+				png_error(png, "unexpected end of data");
+			}
+			std::memcpy(out, input->data + input->position, count);
+			input->position += count;
+		}
+
+		void pngWriteCallback(png_structp png, png_bytep data, png_size_t length)
+		{
+			auto* out = static_cast<std::vector<uint8>*>(png_get_io_ptr(png));
+			out->insert(out->end(), data, data + length);
+		}
+
+		// Row pointers into the image; kept outside the setjmp frame so nothing leaks on an error.
+		std::vector<png_bytep> RowPointers(Image& image)
+		{
+			std::vector<png_bytep> rows(image.height());
+			for (uint32 y = 0; y < image.height(); ++y)
+			{
+				rows[y] = reinterpret_cast<png_bytep>(image.data()) + static_cast<size_t>(y) * image.stride();
+			}
+			return rows;
+		}
+
+		bool DecodeInto(png_structp png, png_infop info, MemoryInput& input, Image& image,
+			std::vector<png_bytep>& rows)
+		{
+			if (setjmp(png_jmpbuf(png)))
+			{
+				return false;
+			}
+			png_set_read_fn(png, &input, ReadFromMemory);
+			png_set_sig_bytes(png, 8);
+			// libpng refuses larger sides before any pixel memory is taken.
+			png_set_user_limits(png, ImageMaxSide, ImageMaxSide);
+			png_read_info(png, info);
+
+			png_uint_32 width = 0, height = 0;
+			int bitDepth = 0, colorType = 0;
+			png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+
+			if (colorType == PNG_COLOR_TYPE_PALETTE)
+			{
+				png_set_palette_to_rgb(png);
+			}
+			if (png_get_valid(png, info, PNG_INFO_tRNS))
+			{
+				png_set_tRNS_to_alpha(png);
+			}
+			if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
+			{
+				png_set_expand_gray_1_2_4_to_8(png);
+			}
+			if (bitDepth == 16)
+			{
+				png_set_scale_16(png);
+			}
+			if (bitDepth < 8)
+			{
+				png_set_packing(png);
+			}
+			if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+			{
+				png_set_gray_to_rgb(png);
+			}
+			png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+			double fileGamma = 0.0;
+			if (png_get_gAMA(png, info, &fileGamma))
+			{
+				png_set_gamma(png, 2.2, fileGamma);
+			}
+			// Without this png_read_image would hand back the passes of an interlaced file unmerged.
+			png_set_interlace_handling(png);
+			png_read_update_info(png, info);
+
+			png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+			if (png_get_channels(png, info) != 4 || bitDepth != 8 || width == 0 || height == 0
+				|| width > ImageMaxSide || height > ImageMaxSide)
+			{
+				return false;
+			}
+			image.resize(width, height);
+			rows = RowPointers(image);
+			png_read_image(png, rows.data());
+			png_read_end(png, nullptr);
+			return true;
+		}
+
+		bool EncodeInto(png_structp png, png_infop info, const Image& image, const int32 filterMask,
+			std::vector<uint8>& out)
+		{
+			if (setjmp(png_jmpbuf(png)))
+			{
+				return false;
+			}
+			png_set_write_fn(png, &out, pngWriteCallback, nullptr);
+			png_set_IHDR(png, info, image.width(), image.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+				PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+			png_set_filter(png, PNG_FILTER_TYPE_BASE, filterMask);
+			png_write_info(png, info);
+			const auto* pixels = reinterpret_cast<const uint8*>(image.data());
+			for (uint32 y = 0; y < image.height(); ++y)
+			{
+				png_write_row(png, pixels + static_cast<size_t>(y) * image.stride());
+			}
+			png_write_end(png, info);
+			return true;
+		}
 	}
 
-	bool savePNG(const Image& image, const FilePath& path, const int32 filterMask)
+	Image decodePNGFromMemory(const std::span<const uint8> bytes)
 	{
-		Log(1, u"savePNG(): PNG writing is not built in yet.");
-		return false;
+		if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
+		{
+			return Image();
+		}
+		png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPNGError, OnPNGWarning);
+		if (!png)
+		{
+			return Image();
+		}
+		png_infop info = png_create_info_struct(png);
+		if (!info)
+		{
+			png_destroy_read_struct(&png, nullptr, nullptr);
+			return Image();
+		}
+		MemoryInput input{ bytes.data(), bytes.size(), 8 };
+		Image image;
+		std::vector<png_bytep> rows;
+		const bool decoded = DecodeInto(png, info, input, image, rows);
+		png_destroy_read_struct(&png, &info, nullptr);
+		return decoded ? image : Image();
+	}
+
+	Image decodePNG(const FilePath& path)
+	{
+		BinaryReader reader(path);
+		if (!reader.isOpened())
+		{
+			return Image();
+		}
+		const std::vector<uint8> bytes = reader.readAll();
+		reader.close();
+		return decodePNGFromMemory(bytes);
 	}
 
 	std::vector<uint8> encodePNG(const Image& image, const int32 filterMask)
 	{
-		Log(1, u"encodePNG(): PNG writing is not built in yet.");
-		return {};
+		if (!image)
+		{
+			return {};
+		}
+		png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPNGError, OnPNGWarning);
+		if (!png)
+		{
+			return {};
+		}
+		png_infop info = png_create_info_struct(png);
+		if (!info)
+		{
+			png_destroy_write_struct(&png, nullptr);
+			return {};
+		}
+		std::vector<uint8> out;
+		out.reserve(image.sizeBytes() / 2 + 1024);
+		const bool encoded = EncodeInto(png, info, image, filterMask, out);
+		png_destroy_write_struct(&png, &info);
+		if (!encoded)
+		{
+			return {};
+		}
+		return out;
+	}
+
+	bool savePNG(const Image& image, const FilePath& path, const int32 filterMask)
+	{
+		FileSystem::CreateParentDirectories(path);
+		const std::vector<uint8> bytes = encodePNG(image, filterMask);
+		if (bytes.empty())
+		{
+			return false;
+		}
+		return WriteFileReplacing(path, bytes.data(), bytes.size());
 	}
 }

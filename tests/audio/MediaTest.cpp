@@ -199,6 +199,11 @@ TEST_F(Media, InfoAndEncoderAvailability)
 	EXPECT_EQ(info->duration, 2u);
 	EXPECT_EQ(info->bitRate, 128000u);
 	EXPECT_EQ(info->title, u"Hello");
+	// The title sits in an ID3 tag in front of the audio: the extension alone makes it an MP3.
+	EXPECT_EQ(m_dir.readBytes("info.mp3").substr(0, 3), "ID3");
+	EXPECT_NEAR(Wave::load(m_dir / "info.mp3").lengthSample(), 2.5 * 44100, 10.0);
+	ASSERT_TRUE(std::filesystem::copy_file(m_dir.nativeChild("info.mp3"), m_dir.nativeChild("info.bin")));
+	EXPECT_FALSE(Wave::load(m_dir / "info.bin"));
 	EXPECT_FALSE(mf->getAudioInfo(u"").has_value());
 	EXPECT_FALSE(mf->getAudioInfo(m_dir / "missing.mp3").has_value());
 	// A file the media layer cannot read decodes to an empty Wave.

@@ -8,10 +8,12 @@
 #include <string>
 #include <thread>
 #include "audio/AudioTestUtil.hpp"
+#include "core/WorkingDir.hpp"
 #include "engine/api/Sound.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexSound.hpp"
 #include "engine/platform/audio/Mixer.hpp"
+#include "engine/platform/window/MessageBox.hpp"
 
 using namespace orx;
 using orx::platform::audio::Mixer;
@@ -123,4 +125,43 @@ TEST(SoundDevice, APlayedSoundReachesTheDiskDriverFile)
 		}
 	}
 	EXPECT_EQ(loud, 8820u);
+}
+
+namespace
+{
+	std::u16string g_boxText;
+	std::u16string g_boxCaption;
+
+	void RecordBox(const std::u16string& text, const std::u16string& caption)
+	{
+		g_boxText = text;
+		g_boxCaption = caption;
+	}
+}
+
+TEST(SoundDevice, AMixerThatCannotOpenFailsStartUpWithItsMessage)
+{
+	const std::u16string message
+		= u"XAudio2 の初期化に失敗しました。最新の DirectX ランタイムをインストールすることで解決する場合があります。";
+	orx::test::WorkingDir work;
+	ASSERT_TRUE(work.entered());
+	g_boxText.clear();
+	platform::window::SetMessageBoxRecorder(&RecordBox);
+	Mixer::SetOpenFailure(true);
+	{
+		OrvexEngine engine;
+		OrvexEngine::GetLogger()->open();
+		EXPECT_FALSE(OrvexEngine::GetSound()->init());
+		EXPECT_EQ(Mixer::Active(), nullptr);
+		// Without a mixer, sounds cannot be made and every handle is the Null Sound, which is silent.
+		const Sound sound(Wave(100, 44100, 440.0));
+		EXPECT_EQ(sound.id(), 0u);
+		EXPECT_FALSE(sound.play());
+	}
+	Mixer::SetOpenFailure(false);
+	platform::window::SetMessageBoxRecorder(nullptr);
+	EXPECT_EQ(g_boxText, message);
+	EXPECT_EQ(g_boxCaption, u"初期化エラー");
+	const std::string log = work.dir().readBytes("test_audio_log.html");
+	EXPECT_NE(log.find(orx::platform::text::ToUTF8(message)), std::string::npos) << log;
 }

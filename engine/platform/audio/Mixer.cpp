@@ -19,6 +19,8 @@ namespace orx::platform::audio
 
 		std::uint32_t s_manualRate = 44100;
 
+		bool s_failOpen = false;
+
 		std::uint32_t PlayEnd(const Buffer& b)
 		{
 			return b.playLength ? b.playBegin + b.playLength : b.frameCount;
@@ -218,6 +220,10 @@ namespace orx::platform::audio
 		{
 			return true;
 		}
+		if (s_failOpen)
+		{
+			return false;
+		}
 		if (s_manual)
 		{
 			m_sampleRate = s_manualRate;
@@ -367,6 +373,11 @@ namespace orx::platform::audio
 	{
 		s_manual = manual;
 		s_manualRate = rate;
+	}
+
+	void Mixer::SetOpenFailure(const bool fail)
+	{
+		s_failOpen = fail;
 	}
 
 	void Mixer::Callback(void* userdata, std::uint8_t* stream, const int length)

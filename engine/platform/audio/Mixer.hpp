@@ -144,6 +144,9 @@ namespace orx::platform::audio
 		// Test seam: while set, open() opens no device and the output rate is rate.
 		static void SetManualMode(bool manual, std::uint32_t rate = 44100);
 
+		// Test seam: while set, open() fails as it does when not even the dummy driver opens.
+		static void SetOpenFailure(bool fail);
+
 	private:
 		friend class Voice;
 
