@@ -17,9 +17,10 @@
 #include "engine/api/Font.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexConfig.hpp"
-#include "engine/core/interfaces/IOrvexShader.hpp"
+#include "engine/core/interfaces/IOrvexGraphics.hpp"
 #include "engine/graphics/Sprite.hpp"
 #include "engine/platform/gpu/GLContext.hpp"
+#include "engine/core/interfaces/IOrvexSprite.hpp"
 #include "engine/platform/gpu/Gpu.hpp"
 
 namespace
@@ -96,39 +97,33 @@ namespace
 			return;
 		}
 		gpu::SetContextAttributes();
-		SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-		gpu::GLContext gl;
-		if (!window || !gl.create(window))
+		SDL_Window* window = SDL_CreateWindow("bench", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+		if (!window)
 		{
-			std::printf("no GL context for the engine\n");
+			std::printf("SDL: %s\n", SDL_GetError());
 			return;
 		}
 		{
-			gpu::Device device;
-			device.init();
-			gpu::Context context(device);
-			std::filesystem::current_path(runDir);
+			// A working folder with the runtime files and a configuration that asks for the
+			// software device (no multisampling, as SFML's render texture).
+			namespace fs = std::filesystem;
+			const fs::path work = fs::temp_directory_path() / "orvex-sprite-bench";
+			fs::remove_all(work);
+			fs::create_directories(work);
+			fs::copy(runDir + "/engine", work / "engine", fs::copy_options::recursive);
+			std::FILE* config = std::fopen((work / "engine/config.ini").c_str(), "wb");
+			std::fputs("[D3D11]\neDriverType = WARP\n", config);
+			std::fclose(config);
+			fs::current_path(work);
 			OrvexEngine engine;
 			OrvexEngine::GetConfig()->load();
-			OrvexEngine::GetShader()->init(&device, &context);
-			auto* sprite = dynamic_cast<CD3D11Sprite*>(OrvexEngine::GetSprite());
-			if (!sprite->init(&device, &context) || !OrvexEngine::GetFont()->init())
+			IOrvexGraphics* graphics = OrvexEngine::GetGraphics();
+			if (!graphics->init(window, Point(Width, Height), true) || !OrvexEngine::GetFont()->init())
 			{
-				std::printf("the 2D batch could not start\n");
+				std::printf("the engine's graphics could not start\n");
 				return;
 			}
-			sprite->setRenderTargetSize(Point(Width, Height));
-			gpu::Texture2DDesc desc;
-			desc.width = Width;
-			desc.height = Height;
-			desc.format = gpu::Format::R8G8B8A8_Unorm;
-			desc.bindFlags = gpu::Bind::RenderTarget | gpu::Bind::ShaderResource;
-			std::shared_ptr<gpu::Texture2D> target;
-			std::shared_ptr<gpu::RenderTargetView> rtv;
-			device.createTexture2D(desc, nullptr, target);
-			device.createRenderTargetView(target, rtv);
-			context.OMSetRenderTargets(1, &rtv, nullptr);
-			const float clear[4] = { 0, 0, 0, 1 };
+			IOrvexSprite* sprite = OrvexEngine::GetSprite();
 
 			SpriteTexture checker;
 			checker.format = gpu::Format::R8G8B8A8_Unorm;
@@ -140,9 +135,9 @@ namespace
 
 			const auto frame = [&](const std::function<void()>& draw) {
 				return TimeFrames([&] {
-					context.ClearRenderTargetView(rtv, clear);
+					graphics->clear();
 					draw();
-					sprite->flush();
+					graphics->render();
 					glFinish();
 				});
 			};
@@ -171,9 +166,7 @@ namespace
 			const Font font(8, Typeface::Default);
 			const std::u16string text = GlyphText();
 			results["glyphs 10000"] = frame([&] { font.draw(text, Vec2(0, 0), Color(255, 255, 255)); });
-			context.ClearState();
 		}
-		gl.destroy();
 		SDL_DestroyWindow(window);
 		SDL_Quit();
 	}

@@ -3,6 +3,7 @@
 #include "engine/api/Image.hpp"
 #include "engine/api/Log.hpp"
 #include "engine/core/OrvexEngine.hpp"
+#include "engine/core/interfaces/IOrvexGraphics.hpp"
 #include "engine/core/interfaces/IOrvexShader.hpp"
 #include "engine/graphics/SpriteGpuBackend.hpp"
 #include "engine/platform/gpu/Gpu.hpp"
@@ -62,24 +63,17 @@ namespace orx
 			m_batch.setCircleTexture(texture);
 
 			auto gpu = std::make_unique<SpriteGpuBackend>();
-			if (!gpu->init(device, context, OrvexEngine::GetShader()))
+			if (!gpu->init(device, context, OrvexEngine::GetGraphics(), OrvexEngine::GetShader()))
 			{
 				return false;
 			}
-			m_gpu = gpu.get();
 			m_backend = std::move(gpu);
 		}
 		m_batch.reset();
 		return true;
 	}
 
-	void CD3D11Sprite::setRenderTargetSize(const Point& size)
-	{
-		if (m_gpu)
-		{
-			m_gpu->setRenderTargetSize(size);
-		}
-	}
+
 
 	void CD3D11Sprite::flush()
 	{

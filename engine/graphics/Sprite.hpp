@@ -8,8 +8,6 @@
 
 namespace orx
 {
-	class SpriteGpuBackend;
-
 	class CD3D11Sprite final : public IOrvexSprite
 	{
 	public:
@@ -101,14 +99,10 @@ namespace orx
 
 		SpriteBackend* backend() const { return m_backend.get(); }
 
-		// The size the next flush maps to (the render target's).
-		void setRenderTargetSize(const Point& size);
-
 		const SpriteBatch& batch() const { return m_batch; }
 
 	private:
 		std::unique_ptr<SpriteBackend> m_backend;
-		SpriteGpuBackend* m_gpu = nullptr;
 		SpriteBatch m_batch;
 	};
 }

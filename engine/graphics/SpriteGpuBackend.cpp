@@ -1,7 +1,8 @@
 // SpriteGpuBackend: ring-buffer writes with discarding or non-overwriting maps, indexed draws,
-// and the 2D states made once per value.
+// the transform constant, and the states handed on to the graphics component.
 #include "engine/graphics/SpriteGpuBackend.hpp"
 #include <cstring>
+#include "engine/core/interfaces/IOrvexGraphics.hpp"
 #include "engine/core/interfaces/IOrvexShader.hpp"
 #include "engine/platform/gpu/Gpu.hpp"
 
@@ -48,14 +49,16 @@ namespace orx
 
 	SpriteGpuBackend::~SpriteGpuBackend() = default;
 
-	bool SpriteGpuBackend::init(gpu::Device* device, gpu::Context* context, IOrvexShader* shader)
+	bool SpriteGpuBackend::init(gpu::Device* device, gpu::Context* context, IOrvexGraphics* graphics,
+		IOrvexShader* shader)
 	{
-		if (!device || !context || !shader)
+		if (!device || !context || !graphics || !shader)
 		{
 			return false;
 		}
 		m_device = device;
 		m_context = context;
+		m_graphics = graphics;
 		m_shader = shader;
 
 		gpu::BufferDesc vb;
@@ -70,22 +73,7 @@ namespace orx
 		{
 			return false;
 		}
-		if (!m_transform.init(device, context, 16, false, 0))
-		{
-			return false;
-		}
-		const std::vector<uint8> vs = shader->getVSBytecode(u"Sprite");
-		gpu::InputElementDesc elements[3];
-		elements[0] = { "POSITION", 0, gpu::Format::R32G32_Float, 0, 0 };
-		elements[1] = { "TEXCOORD", 0, gpu::Format::R32G32_Float, 0, 8 };
-		elements[2] = { "COLOR", 0, gpu::Format::R8G8B8A8_Unorm, 0, 16 };
-		if (vs.empty() || device->createInputLayout(elements, 3, vs.data(), vs.size(), m_layout) < 0)
-		{
-			return false;
-		}
-		gpu::RasterizerDesc rd;
-		rd.cull = gpu::Cull::None;
-		return device->createRasterizerState(rd, m_rasterizer) >= 0;
+		return m_transform.init(device, context, 16, false, 0);
 	}
 
 	void SpriteGpuBackend::begin()
@@ -94,13 +82,10 @@ namespace orx
 		{
 			it = it->second.source.expired() ? m_uploads.erase(it) : std::next(it);
 		}
-		m_context->RSSetState(m_rasterizer);
-		gpu::Viewport viewport;
-		viewport.width = static_cast<float>(m_targetSize.x);
-		viewport.height = static_cast<float>(m_targetSize.y);
-		m_context->RSSetViewports(viewport);
-		applyDepthStencil();
-		m_context->IASetInputLayout(m_layout);
+		m_graphics->setDepthState(DepthState{ false, 0 });
+		// Shapes are wound either way: no culling for 2D.
+		m_graphics->setRasterizerState(1);
+		m_graphics->setInputLayout(u"Sprite");
 		m_context->IASetVertexBuffer(m_vertexRing, sizeof(SpriteVertex), 0);
 		m_context->IASetIndexBuffer(m_indexRing, gpu::Format::R16_Uint, 0);
 	}
@@ -145,8 +130,9 @@ namespace orx
 
 	void SpriteGpuBackend::renderTargetSize(int32& width, int32& height)
 	{
-		width = m_targetSize.x;
-		height = m_targetSize.y;
+		const Point size = m_graphics->getRenderTargetSize();
+		width = size.x;
+		height = size.y;
 	}
 
 	void SpriteGpuBackend::setTransformConstant(const float (&c)[4])
@@ -167,64 +153,22 @@ namespace orx
 
 	void SpriteGpuBackend::setBlendState(const BlendState& state)
 	{
-		auto& cached = m_blends[{ state.enable, state.src, state.dst, state.op }];
-		if (!cached)
-		{
-			gpu::BlendDesc desc;
-			desc.target[0].enable = state.enable;
-			desc.target[0].src = state.src;
-			desc.target[0].dst = state.dst;
-			desc.target[0].op = state.op;
-			// Alpha accumulates coverage the same way.
-			desc.target[0].srcAlpha = BlendValue::One;
-			desc.target[0].dstAlpha = state.dst;
-			desc.target[0].opAlpha = state.op;
-			m_device->createBlendState(desc, cached);
-		}
-		const float factor[4] = { 0, 0, 0, 0 };
-		m_context->OMSetBlendState(cached, factor, 0xFFFFFFFFu);
+		m_graphics->setBlendState(state);
 	}
 
 	void SpriteGpuBackend::setSamplerState(const uint32 slot, const SamplerState& state)
 	{
-		auto& cached = m_samplers[{ state.maxAnisotropy, state.addressMode, state.filter }];
-		if (!cached)
-		{
-			gpu::SamplerDesc desc;
-			desc.filter = state.filter;
-			desc.addressU = desc.addressV = desc.addressW = state.addressMode;
-			desc.maxAnisotropy = state.maxAnisotropy;
-			m_device->createSamplerState(desc, cached);
-		}
-		m_context->PSSetSamplers(slot, cached);
+		m_graphics->setSamplerStatePS(slot, state);
 	}
 
 	void SpriteGpuBackend::setStencilState(const StencilState& state)
 	{
-		m_stencil = state;
-		applyDepthStencil();
+		m_graphics->setStencilState(state);
 	}
 
 	void SpriteGpuBackend::setStencilValue(const uint8 value)
 	{
-		m_stencilValue = value;
-		applyDepthStencil();
-	}
-
-	void SpriteGpuBackend::applyDepthStencil()
-	{
-		auto& cached = m_depthStencils[{ m_stencil.enable, m_stencil.passOp, m_stencil.func }];
-		if (!cached)
-		{
-			gpu::DepthStencilDesc desc;
-			desc.depthEnable = false;
-			desc.depthWriteMask = 0;
-			desc.stencilEnable = m_stencil.enable;
-			desc.front.pass = desc.back.pass = m_stencil.passOp;
-			desc.front.func = desc.back.func = m_stencil.func;
-			m_device->createDepthStencilState(desc, cached);
-		}
-		m_context->OMSetDepthStencilState(cached, m_stencilValue);
+		m_graphics->setStencilValue(value);
 	}
 
 	std::shared_ptr<gpu::ShaderResourceView> SpriteGpuBackend::upload(const std::shared_ptr<SpriteTexturePixels>& pixels)

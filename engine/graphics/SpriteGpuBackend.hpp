@@ -1,6 +1,6 @@
-// SpriteGpuBackend: the replay of the 2D batch on the GPU layer: the vertex and index ring
-// buffers, the transform constant, the five shader pairs, the 2D pipeline states and the
-// textures the batch uploads itself.
+// SpriteGpuBackend: the replay of the 2D batch on the GPU: the vertex and index ring buffers,
+// the transform constant and the five shader pairs; states, the input layout and the target
+// size through the graphics component; textures the batch uploads itself.
 #pragma once
 #include <map>
 #include <memory>
@@ -24,6 +24,7 @@ namespace orx
 		class ShaderResourceView;
 	}
 
+	class IOrvexGraphics;
 	class IOrvexShader;
 
 	class SpriteGpuBackend final : public SpriteBackend
@@ -32,12 +33,10 @@ namespace orx
 		SpriteGpuBackend();
 		~SpriteGpuBackend() override;
 
-		// The ring buffers (655,360 and 262,144 bytes), the 16-byte transform constant and the
-		// "Sprite" input layout. False when any of them cannot be made.
-		bool init(platform::gpu::Device* device, platform::gpu::Context* context, IOrvexShader* shader);
-
-		// The size the transform maps to clip space, and the viewport.
-		void setRenderTargetSize(const Point& size) { m_targetSize = size; }
+		// The ring buffers (655,360 and 262,144 bytes) and the 16-byte transform constant. False
+		// when any of them cannot be made.
+		bool init(platform::gpu::Device* device, platform::gpu::Context* context, IOrvexGraphics* graphics,
+			IOrvexShader* shader);
 
 		void begin() override;
 		bool writeIndices(uint32 position, const uint16* indices, uint32 count, bool discard) override;
@@ -66,22 +65,14 @@ namespace orx
 		bool write(const std::shared_ptr<platform::gpu::Buffer>& buffer, uint32 byteOffset, const void* data,
 			uint32 bytes, bool discard);
 		std::shared_ptr<platform::gpu::ShaderResourceView> upload(const std::shared_ptr<SpriteTexturePixels>& pixels);
-		void applyDepthStencil();
 
 		platform::gpu::Device* m_device = nullptr;
 		platform::gpu::Context* m_context = nullptr;
+		IOrvexGraphics* m_graphics = nullptr;
 		IOrvexShader* m_shader = nullptr;
 		std::shared_ptr<platform::gpu::Buffer> m_vertexRing;
 		std::shared_ptr<platform::gpu::Buffer> m_indexRing;
 		D3D11ConstantBuffer m_transform;
-		std::shared_ptr<platform::gpu::InputLayout> m_layout;
-		std::shared_ptr<platform::gpu::RasterizerState> m_rasterizer;
-		std::map<std::tuple<bool, int32, int32, int32>, std::shared_ptr<platform::gpu::BlendState>> m_blends;
-		std::map<std::tuple<uint32, int32, int32>, std::shared_ptr<platform::gpu::SamplerState>> m_samplers;
-		std::map<std::tuple<bool, int32, int32>, std::shared_ptr<platform::gpu::DepthStencilState>> m_depthStencils;
-		StencilState m_stencil;
-		uint8 m_stencilValue = 0;
 		std::map<const SpriteTexturePixels*, Upload> m_uploads;
-		Point m_targetSize{ 1280, 600 };
 	};
 }

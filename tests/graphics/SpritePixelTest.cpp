@@ -14,7 +14,13 @@
 #include "engine/graphics/Sprite.hpp"
 #include "engine/graphics/SpriteGpuBackend.hpp"
 #include "engine/platform/text/Unicode.hpp"
-#include "gpu/GpuFixture.hpp"
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include "engine/core/interfaces/IOrvexConfig.hpp"
+#include "engine/core/interfaces/IOrvexGraphics.hpp"
+#include "engine/platform/gpu/GLContext.hpp"
+#include "engine/platform/gpu/Gpu.hpp"
+#include "engine/platform/window/MessageBox.hpp"
 
 using namespace orx;
 
@@ -24,83 +30,74 @@ namespace
 	constexpr uint32 H = 120;
 	const Color Background(32, 32, 32, 255);
 
-	class SpritePixels : public orx::test::GpuFixture
+	// The graphics component on a hidden window of W × H: draws go through the 2D batch onto
+	// "Main" and are read back as a screenshot.
+	class SpritePixels : public ::testing::Test
 	{
 	protected:
 		void SetUp() override
 		{
-			GpuFixture::SetUp();
 			ASSERT_TRUE(m_dir.entered());
 			namespace fs = std::filesystem;
-			const std::string run = std::string(ORVEX_RUN_DIR) + "/engine/";
-			fs::create_directory(m_dir.dir().nativeChild("engine"));
-			for (const char* entry : { "shaders", "assets", "fonts", "fonts.conf" })
-			{
-				const fs::path target = run + entry;
-				if (fs::is_directory(target))
-				{
-					fs::create_directory_symlink(target, m_dir.dir().nativeChild(std::string("engine/") + entry));
-				}
-				else
-				{
-					fs::create_symlink(target, m_dir.dir().nativeChild(std::string("engine/") + entry));
-				}
-			}
-			m_dir.dir().writeBytes("engine/config.ini", "[D3D11]\nbPreloadShader = false\n");
+			fs::create_directories("engine");
+			fs::copy(std::string(ORVEX_RUN_DIR) + "/engine", "engine", fs::copy_options::recursive);
+			m_dir.dir().writeBytes("engine/config.ini", "[D3D11]\neDriverType = WARP\n");
+			platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
+			ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+			platform::gpu::SetContextAttributes();
+			m_window = SDL_CreateWindow("2d", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+			ASSERT_NE(m_window, nullptr);
 			m_engine = std::make_unique<OrvexEngine>();
 			OrvexEngine::GetLogger()->open();
 			ASSERT_TRUE(OrvexEngine::GetConfig()->load());
-			ASSERT_TRUE(OrvexEngine::GetShader()->init(&device, context.get()));
+			graphics = OrvexEngine::GetGraphics();
+			ASSERT_TRUE(graphics->init(m_window, { static_cast<int32>(W), static_cast<int32>(H) }, true));
+			ASSERT_TRUE(OrvexEngine::GetFont()->init());
 			sprite = dynamic_cast<CD3D11Sprite*>(OrvexEngine::GetSprite());
 			ASSERT_NE(sprite, nullptr);
-			ASSERT_TRUE(sprite->init(&device, context.get()));
-			ASSERT_TRUE(OrvexEngine::GetFont()->init());
-			sprite->setRenderTargetSize(Point(W, H));
-
-			m_target = makeTarget(W, H);
-			context->OMSetRenderTargets(1, &m_target, nullptr);
-			const float clear[4] = { Background.r / 255.0f, Background.g / 255.0f, Background.b / 255.0f, 1.0f };
-			context->ClearRenderTargetView(m_target, clear);
+			graphics->setClearColor(u"Main", ColorF(Background));
+			graphics->clear();
 		}
 
 		void TearDown() override
 		{
-			context->ClearState();
-			m_target.reset();
 			m_engine.reset();
-			GpuFixture::TearDown();
+			if (m_window)
+			{
+				SDL_DestroyWindow(m_window);
+			}
+			SDL_Quit();
+			platform::window::SetMessageBoxRecorder(nullptr);
 		}
 
-		// Flushes the batch and reads the target back.
+		// Composes the frame (the 2D batch on top) and reads it back.
 		Image frame()
 		{
-			sprite->flush();
-			const std::vector<uint8_t> bytes = readBack(m_target->texture());
-			Image image(W, H);
-			std::memcpy(image.data(), bytes.data(), bytes.size());
-			return image;
+			graphics->render();
+			graphics->requestScreenshot(Optional<String>(String()));
+			graphics->present();
+			return graphics->getScreenshot();
 		}
 
 		// Compares with the golden image: each channel within 12 levels, at most 0.5% of the
 		// pixels beyond that.
 		void expectGolden(const Image& image, const std::string& name)
 		{
+			ASSERT_EQ(image.width(), W);
+			ASSERT_EQ(image.height(), H);
 			const std::string golden = std::string(ORVEX_SOURCE_DIR) + "/tests/graphics/golden/" + name + ".png";
 			const bool write = std::getenv("ORVEX_WRITE_GOLDEN") != nullptr;
-			const Image expected = Image::load(platform::text::FromUTF8(golden));
-			size_t bad = 0;
+			const Image expected = std::filesystem::exists(golden) ? Image::load(platform::text::FromUTF8(golden)) : Image();
+			size_t bad = W * H;
 			if (expected.width() == W && expected.height() == H)
 			{
+				bad = 0;
 				for (uint32 i = 0; i < W * H; ++i)
 				{
 					const Color a = image.data()[i], b = expected.data()[i];
 					const int d = std::max({ std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a) });
 					bad += d > 12 ? 1 : 0;
 				}
-			}
-			else
-			{
-				bad = W * H;
 			}
 			if (bad * 200 > W * H)
 			{
@@ -109,21 +106,27 @@ namespace
 					ASSERT_TRUE(image.save(platform::text::FromUTF8(golden)));
 					return;
 				}
-				image.save(platform::text::FromUTF8(m_dir.dir().nativeChild(name + ".png")));
-				image.save(platform::text::FromUTF8(std::string(ORVEX_RUN_DIR) + "/../" + name + ".actual.png"));
-				ADD_FAILURE() << name << ": " << bad << " pixels differ from " << golden;
+				const std::string actual = std::string(ORVEX_RUN_DIR) + "/../" + name + ".actual.png";
+				image.save(platform::text::FromUTF8(actual));
+				ADD_FAILURE() << name << ": " << bad << " pixels differ from " << golden << " (this run: " << actual << ")";
 			}
 		}
 
-		// Colour of the target at (x, y).
-		static Color at(const Image& image, const uint32 x, const uint32 y) { return image.data()[y * W + x]; }
+		// Colour at (x, y), alpha ignored (the swap chain's alpha is not part of the picture).
+		static Color at(const Image& image, const uint32 x, const uint32 y)
+		{
+			Color c = image.data()[y * W + x];
+			c.a = 255;
+			return c;
+		}
 
+		IOrvexGraphics* graphics = nullptr;
 		CD3D11Sprite* sprite = nullptr;
 
 	private:
 		orx::test::WorkingDir m_dir;
+		SDL_Window* m_window = nullptr;
 		std::unique_ptr<OrvexEngine> m_engine;
-		std::shared_ptr<orx::test::gpu::RenderTargetView> m_target;
 	};
 
 	SpriteTexture Checker()
@@ -227,6 +230,7 @@ TEST_F(SpritePixels, Text)
 
 TEST_F(SpritePixels, TwentyThousandRectanglesInFiveDrawCalls)
 {
+	platform::gpu::Context* context = graphics->getContext();
 	const uint64 before = context->drawCalls();
 	for (int k = 0; k < 20000; ++k)
 	{
