@@ -27,6 +27,7 @@
 #include "engine/base/BinaryWriter.hpp"
 #include "engine/base/INIReader.hpp"
 #include "engine/api/Image.hpp"
+#include "engine/api/Texture.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/api/Input.hpp"
 #include "engine/api/Key.hpp"
