@@ -26,6 +26,7 @@
 #include "engine/base/BinaryReader.hpp"
 #include "engine/base/BinaryWriter.hpp"
 #include "engine/base/INIReader.hpp"
+#include "engine/api/Font.hpp"
 #include "engine/api/Image.hpp"
 #include "engine/api/Texture.hpp"
 #include "engine/audio/Wave.hpp"
