@@ -35,6 +35,10 @@ namespace orx
 		}
 		switch (message.type)
 		{
+		case MessageType::Destroy:
+			// The primary loop learns from the quit that the window is gone.
+			platform::window::PostQuit();
+			break;
 		case MessageType::Close:
 			// The window stays; the application decides from the exit event.
 			PostExitEvent(CloseButton);

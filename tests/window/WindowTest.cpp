@@ -180,6 +180,9 @@ TEST_F(WindowFixture, DestroyHidesAndSecondDestroyFails)
 	// The SDL window itself stays until video shuts down, so a GL context can outlive components.
 	EXPECT_NE(platform::window::MainWindowHandle(), nullptr);
 	EXPECT_FALSE(platform::window::CloseMainWindow());
+	// Destroying posted the quit that ends the primary loop's last pumps.
+	EXPECT_FALSE(platform::window::PumpMessages());
+	EXPECT_TRUE(platform::window::PumpMessages());
 }
 
 TEST(WindowState, DefaultsWithoutEngine)

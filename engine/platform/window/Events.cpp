@@ -267,6 +267,26 @@ namespace orx::platform::window
 		detail::WaitAndServeCalls(timeoutMs);
 	}
 
+	void PostQuit()
+	{
+		detail::RunOnPrimary([] {
+			if (SDL_WasInit(SDL_INIT_EVENTS) != 0)
+			{
+				SDL_Event event{};
+				event.type = SDL_QUIT;
+				SDL_PushEvent(&event);
+			}
+		});
+	}
+
+	namespace detail
+	{
+		void SendToProcedure(const WindowMessage& message)
+		{
+			Send(message);
+		}
+	}
+
 	void AcceptDroppedFiles(const bool accept)
 	{
 		detail::RunOnPrimary([&] {

@@ -28,6 +28,8 @@ namespace orx::platform::window
 		DeviceChange,
 		// Files dropped on the window; see files, x and y.
 		DropFiles,
+		// The window is being destroyed.
+		Destroy,
 	};
 
 	enum class SizeKind
@@ -71,6 +73,15 @@ namespace orx::platform::window
 
 	// Waits up to timeoutMs for a window call from another thread, serving any that arrive.
 	void WaitMessages(std::uint32_t timeoutMs);
+
+	// Asks the primary loop to end: the next pump reports the quit.
+	void PostQuit();
+
+	namespace detail
+	{
+		// Hands a message straight to the window procedure (primary thread).
+		void SendToProcedure(const WindowMessage& message);
+	}
 
 	// Whether files dropped on the windows are delivered (they are at first).
 	void AcceptDroppedFiles(bool accept);

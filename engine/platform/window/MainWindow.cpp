@@ -4,6 +4,7 @@
 #include "engine/platform/text/Unicode.hpp"
 #include "engine/platform/window/CallQueue.hpp"
 #include "engine/platform/window/DefaultIcon.hpp"
+#include "engine/platform/window/Events.hpp"
 
 namespace orx::platform::window
 {
@@ -80,6 +81,9 @@ namespace orx::platform::window
 				SDL_HideWindow(window);
 				g_closed = true;
 				closed = true;
+				WindowMessage message;
+				message.type = MessageType::Destroy;
+				detail::SendToProcedure(message);
 			}
 		});
 		return closed;
