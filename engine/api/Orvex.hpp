@@ -28,6 +28,7 @@
 #include "engine/base/INIReader.hpp"
 #include "engine/api/Font.hpp"
 #include "engine/api/Image.hpp"
+#include "engine/api/Texture.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/api/Input.hpp"
 #include "engine/api/Key.hpp"
