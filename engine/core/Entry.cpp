@@ -45,7 +45,10 @@ namespace orx
 		{
 			Log(5, u"メインスレッドを開始しました");
 			LogRaw(u"<hr width=\"76%\">");
+			// The GL context came up on the primary thread; frames are built here.
+			OrvexEngine::GetGraphics()->makeContextCurrent();
 			applicationMain();
+			OrvexEngine::GetGraphics()->releaseContext();
 			g_mainThreadRunning.store(false);
 		}
 
@@ -121,6 +124,7 @@ namespace orx
 			return -1;
 		}
 
+		OrvexEngine::GetGraphics()->releaseContext();
 		std::thread mainThread;
 		g_mainThreadRunning.store(true);
 		try
@@ -132,6 +136,7 @@ namespace orx
 			g_mainThreadRunning.store(false);
 			Log(0, u"メインスレッドの作成に失敗したため、アプリケーションを終了します。");
 			platform::window::ShowMessageBox(u"インスレッドの作成に失敗したため、アプリケーションを終了します。", StartupCaption);
+			OrvexEngine::GetGraphics()->makeContextCurrent();
 			engine.reset();
 			platform::window::ShutdownVideo();
 			return -1;
@@ -156,6 +161,8 @@ namespace orx
 			platform::window::WaitMessages(1);
 		}
 		mainThread.join();
+		// Back on this thread, so that GPU objects are freed with the registry.
+		OrvexEngine::GetGraphics()->makeContextCurrent();
 
 		LogRaw(u"<hr width=\"76%\">");
 		Log(5, u"メインスレッドを終了しました");

@@ -166,7 +166,8 @@ namespace orx
 		}
 
 		SplashAlpha(255);
-		if (!OrvexEngine::GetGraphics()->init())
+		if (!OrvexEngine::GetGraphics()->init(window->getHWND(), window->getState()->clientSize,
+			!window->getState()->fullscreen))
 		{
 			return false;
 		}

@@ -1,27 +1,71 @@
-// CD3D11Graphics: the GPU device and the frame.
-// Placeholder until the component is built: its first operation succeeds and it does nothing else.
+// CD3D11Graphics: owns the device, the swap chain, the render targets, the state caches and the
+// render hooks; brings up the drawing components and runs clear, compose and present.
 #pragma once
 #include "engine/core/interfaces/IOrvexGraphics.hpp"
+#include "engine/graphics/D3D11Device.hpp"
+#include "engine/graphics/D3D11SwapChain.hpp"
+#include "engine/graphics/RenderTargets.hpp"
+#include "engine/graphics/StateCaches.hpp"
 
 namespace orx
 {
 	class CD3D11Graphics final : public IOrvexGraphics
 	{
 	public:
-		bool init() override { return true; }
+		~CD3D11Graphics() override;
 
-		void clear() override {}
+		bool init(void* window, const Point& size, bool windowed) override;
+		std::vector<Point> getFullscreenResolutions() const override;
+		bool changeScreenMode(bool fullscreen, int32 width, int32 height) override;
+		bool ResizeBuffer(int32 width, int32 height) override;
+		bool present() override;
+		void clear() override;
+		void drawGUI() override;
+		bool flush2D() override;
+		bool render() override;
+		ColorF setClearColor(const String& name, const ColorF& color) override;
+		Point getRenderTargetSize() const override;
+		void requestScreenshot(const Optional<String>& path) override;
+		const Image& getScreenshot() const override;
+		void setBlendState(const BlendState& state) override;
+		void setRasterizerState(uint32 index) override;
+		void setDepthState(const DepthState& state) override;
+		void setStencilState(const StencilState& state) override;
+		void setStencilValue(uint8 value) override;
+		void setSamplerStateVS(uint32 slot, const SamplerState& state) override;
+		void setSamplerStatePS(uint32 slot, const SamplerState& state) override;
+		void setInputLayout(const String& name) override;
+		bool setLightAccumulationScale(uint32 percent) override;
+		void setRenderHook(const RenderHook& hook, int32 phase, int32 argument) override;
+		platform::gpu::Context* getContext() override { return m_device.context(); }
+		void releaseContext() override;
+		bool makeContextCurrent() override;
 
-		void drawGUI() override {}
+		// For the engine's own checks: the targets and the swap chain.
+		const D3D11RenderTargetManager& renderTargets() const { return m_renderTargets; }
+		D3D11SwapChain& swapChain() { return m_swapChain; }
+		platform::gpu::Device* device() { return m_device.device(); }
+		const platform::gpu::SampleDesc& sampleDesc() const { return m_sample; }
 
-		bool render() override { return true; }
+	private:
+		struct Hook
+		{
+			RenderHook callable;
+			int32 argument = 0;
+		};
 
-		bool present() override { return true; }
+		void runHook(int32 phase);
 
-		std::vector<Point> getFullscreenResolutions() const override { return {}; }
-
-		bool changeScreenMode(bool, int32, int32) override { return false; }
-
-		bool ResizeBuffer(int32, int32) override { return true; }
+		D3D11Device m_device;
+		platform::gpu::SampleDesc m_sample;
+		D3D11SwapChain m_swapChain;
+		D3D11RenderTargetManager m_renderTargets;
+		D3D11BlendStateCache m_blendStates;
+		D3D11RasterizerStates m_rasterizerStates;
+		D3D11DepthStencilStateCache m_depthStencilStates;
+		D3D11SamplerStateCache m_samplerStates;
+		D3D11InputLayoutCache m_inputLayouts;
+		Hook m_hooks[4];
+		bool m_initialized = false;
 	};
 }

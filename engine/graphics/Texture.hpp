@@ -8,6 +8,6 @@ namespace orx
 	class CD3D11Texture final : public IOrvexTexture
 	{
 	public:
-		bool init() override { return true; }
+		bool init(platform::gpu::Device*, platform::gpu::Context*) override { return true; }
 	};
 }

@@ -2,6 +2,7 @@
 // frame types, resize requests and the state record.
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include "engine/api/Image.hpp"
 #include "engine/api/Window.hpp"
 #include "engine/core/Window.hpp"
 #include "WindowTestSupport.hpp"
@@ -190,4 +191,24 @@ TEST(WindowState, DefaultsWithoutEngine)
 	// Calls without an engine do nothing and do not crash.
 	Window::Resize(1280, 600);
 	Window::SetTitle(u"none");
+}
+
+TEST_F(WindowFixture, IconFromImage)
+{
+	ASSERT_TRUE(window().create());
+	EXPECT_FALSE(window().setIcon(Image{}));
+	// Any size is scaled to the 32 x 32 icon.
+	EXPECT_TRUE(window().setIcon(Image(64, 48, Color(255, 0, 0, 128))));
+	EXPECT_TRUE(window().setIcon(Image(1, 1, Color(0, 0, 255, 255))));
+}
+
+TEST_F(WindowFixture, CursorVisibilityFollowsShowCursor)
+{
+	ASSERT_TRUE(window().create());
+	Window::ShowCursor(false);
+	EXPECT_FALSE(state().showCursor);
+	EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+	Window::ShowCursor(true);
+	EXPECT_TRUE(state().showCursor);
+	EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }

@@ -1,4 +1,4 @@
-// IOrvexDragdrop: the component interface for dropped files.
+// IOrvexDragdrop: the component interface for files dropped on the main window.
 #pragma once
 #include <vector>
 #include "engine/base/Point.hpp"
@@ -14,8 +14,22 @@ namespace orx
 
 		virtual void setWindow() = 0;
 
+		virtual bool isAcceptingFiles() const = 0;
+
+		// Switching off also discards paths not taken yet.
+		virtual void acceptFiles(bool accept) = 0;
+
+		// Paths are waiting to be taken.
+		virtual bool hasNewFilePaths() const = 0;
+
+		// Moves the waiting paths out, in drop order; empty afterwards.
+		virtual std::vector<FilePath> takeFilePaths() = 0;
+
+		// Client coordinates of the last drop.
+		virtual Point getDropPos() const = 0;
+
 		// Window procedure, primary thread: the paths of one drop, in drop order, and where the
-		// cursor was in client coordinates.
+		// cursor was in client coordinates. Replaces paths not taken yet.
 		virtual void onDropFiles(const std::vector<FilePath>& paths, const Point& pos) = 0;
 	};
 

@@ -4,12 +4,18 @@
 
 namespace orx
 {
+	namespace platform::gpu
+	{
+		class Device;
+		class Context;
+	}
+
 	class IOrvexTexture
 	{
 	public:
 		virtual ~IOrvexTexture() = default;
 
-		virtual bool init() = 0;
+		virtual bool init(platform::gpu::Device* device, platform::gpu::Context* context) = 0;
 	};
 
 	template <>

@@ -267,6 +267,17 @@ namespace orx::platform::window
 		detail::WaitAndServeCalls(timeoutMs);
 	}
 
+	void AcceptDroppedFiles(const bool accept)
+	{
+		detail::RunOnPrimary([&] {
+			const int state = accept ? SDL_ENABLE : SDL_DISABLE;
+			for (const Uint32 type : { SDL_DROPBEGIN, SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPCOMPLETE })
+			{
+				SDL_EventState(type, state);
+			}
+		});
+	}
+
 	std::uint8_t VirtualKeyFromKeycode(const std::int32_t key)
 	{
 		if (key >= SDLK_a && key <= SDLK_z)

@@ -72,6 +72,9 @@ namespace orx::platform::window
 	// Waits up to timeoutMs for a window call from another thread, serving any that arrive.
 	void WaitMessages(std::uint32_t timeoutMs);
 
+	// Whether files dropped on the windows are delivered (they are at first).
+	void AcceptDroppedFiles(bool accept);
+
 	// The virtual-key code for an SDL key code (0xFF when there is none).
 	std::uint8_t VirtualKeyFromKeycode(std::int32_t sdlKeycode);
 }

@@ -1,0 +1,312 @@
+// The graphics component on llvmpipe: the named targets and their clear colours, resizes, the
+// light-accumulation scale, display modes, the state caches and screenshots.
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include "core/WorkingDir.hpp"
+#include "engine/api/Image.hpp"
+#include "engine/core/OrvexEngine.hpp"
+#include "engine/graphics/Graphics.hpp"
+#include "engine/platform/gpu/GLContext.hpp"
+#include "engine/platform/gpu/GLFormats.hpp"
+#include "engine/platform/window/MessageBox.hpp"
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace orx::test
+{
+	namespace gpu = platform::gpu;
+
+	namespace
+	{
+		float HalfToFloat(const uint16_t h)
+		{
+			const uint32_t e = (h >> 10) & 0x1F;
+			const uint32_t m = h & 0x3FF;
+			const float v = e == 0 ? std::ldexp(static_cast<float>(m), -24)
+				: std::ldexp(static_cast<float>(m | 0x400), static_cast<int>(e) - 25);
+			return (h & 0x8000) ? -v : v;
+		}
+
+		// Pixel 0 of a texture as four floats.
+		std::array<float, 4> FirstPixel(gpu::Device& device, gpu::Context& context, const std::shared_ptr<gpu::Texture2D>& texture)
+		{
+			gpu::Texture2DDesc desc;
+			desc.width = texture->desc().width;
+			desc.height = texture->desc().height;
+			desc.format = texture->desc().format;
+			desc.usage = gpu::Usage::Staging;
+			desc.cpuAccess = gpu::CpuAccess::Read;
+			std::shared_ptr<gpu::Texture2D> staging;
+			EXPECT_EQ(device.createTexture2D(desc, nullptr, staging), gpu::Result::Ok);
+			context.CopyResource(staging, texture);
+			gpu::MappedSubresource mapped;
+			context.Map(staging, gpu::MapType::Read, false, mapped);
+			const auto* p = static_cast<const uint8_t*>(mapped.data);
+			switch (desc.format)
+			{
+			case gpu::Format::R8G8B8A8_Unorm: return { p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f };
+			case gpu::Format::R32_Float: { float f; std::memcpy(&f, p, 4); return { f, 0, 0, 0 }; }
+			case gpu::Format::R10G10B10A2_Unorm:
+			{
+				uint32_t v;
+				std::memcpy(&v, p, 4);
+				return { (v & 0x3FF) / 1023.f, ((v >> 10) & 0x3FF) / 1023.f, ((v >> 20) & 0x3FF) / 1023.f, (v >> 30) / 3.f };
+			}
+			default:
+			{
+				uint16_t h[4];
+				std::memcpy(h, p, 8);
+				return { HalfToFloat(h[0]), HalfToFloat(h[1]), HalfToFloat(h[2]), HalfToFloat(h[3]) };
+			}
+			}
+		}
+	}
+
+	class GraphicsFixture : public ::testing::Test
+	{
+	protected:
+		virtual std::string config() const { return "[D3D11]\neDriverType = Hardware\n"; }
+
+		void SetUp() override
+		{
+			ASSERT_TRUE(dir.entered());
+			namespace fs = std::filesystem;
+			fs::create_directories("engine");
+			fs::copy(std::string(ORVEX_SOURCE_DIR) + "/resources/engine", "engine", fs::copy_options::recursive);
+			dir.dir().writeBytes("engine/config.ini", config());
+			platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
+			ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+			gpu::SetContextAttributes();
+			window = SDL_CreateWindow("graphics", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+			ASSERT_NE(window, nullptr);
+			engine = std::make_unique<OrvexEngine>();
+			ASSERT_TRUE(OrvexEngine::GetConfig()->load());
+			graphics = static_cast<CD3D11Graphics*>(OrvexEngine::GetGraphics());
+			ASSERT_TRUE(graphics->init(window, { 64, 48 }, true));
+		}
+
+		void TearDown() override
+		{
+			engine.reset();
+			if (window)
+			{
+				SDL_DestroyWindow(window);
+			}
+			SDL_Quit();
+			platform::window::SetMessageBoxRecorder(nullptr);
+		}
+
+		std::array<float, 4> firstPixel(const String& name)
+		{
+			const D3D11RenderTarget* target = graphics->renderTargets().target(name);
+			EXPECT_NE(target, nullptr);
+			return target ? FirstPixel(*graphics->device(), *graphics->getContext(), target->texture())
+				: std::array<float, 4>{ -1, -1, -1, -1 };
+		}
+
+		WorkingDir dir;
+		SDL_Window* window = nullptr;
+		std::unique_ptr<OrvexEngine> engine;
+		CD3D11Graphics* graphics = nullptr;
+	};
+
+	TEST_F(GraphicsFixture, EachNamedTargetReadsBackItsClearColour)
+	{
+		graphics->clear();
+		const float luma = static_cast<float>(std::sqrt(ColorF(Color(11, 22, 33)).grayscale()));
+		struct Case
+		{
+			const char16_t* name;
+			std::array<float, 4> colour;
+			float tolerance;
+		};
+		const Case cases[] = {
+			{ u"G-Buffer.Albedo", { 0, 0, 0, 0 }, 0.002f },
+			{ u"G-Buffer.Depth", { 0, 0, 0, 0 }, 0 },
+			{ u"G-Buffer.Normal", { 0.5f, 0.5f, 0.5f, 0 }, 1.0f / 1023 },
+			{ u"LightAccumulation", { 0, 0, 0, 0 }, 0.001f },
+			{ u"Finalized", { 11 / 255.f, 22 / 255.f, 33 / 255.f, luma }, 0.002f },
+		};
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+			const auto got = firstPixel(c.name);
+			for (int k = 0; k < 4; ++k)
+			{
+				EXPECT_NEAR(got[k], c.colour[k], c.tolerance) << "channel " << k;
+			}
+		}
+		// "Main" is multisampled when the device allows it: read through a resolved capture.
+		ASSERT_TRUE(graphics->swapChain().captureScreen());
+		const Image& capture = graphics->getScreenshot();
+		ASSERT_EQ(capture.width(), 64u);
+		EXPECT_EQ(capture.data()[0], Color(11, 22, 33, 255));
+		EXPECT_EQ(capture.data()[64 * 48 - 1], Color(11, 22, 33, 255));
+	}
+
+	TEST_F(GraphicsFixture, ResizeRecreatesTargetsAndKeepsClearColours)
+	{
+		graphics->setClearColor(u"Main", ColorF(0.2, 0.4, 0.6, 1.0));
+		ASSERT_TRUE(graphics->setLightAccumulationScale(25));
+		ASSERT_TRUE(graphics->ResizeBuffer(40, 30));
+		EXPECT_EQ(graphics->getRenderTargetSize(), Point(40, 30));
+		for (const char16_t* name : { u"Main", u"G-Buffer.Albedo", u"G-Buffer.Depth", u"G-Buffer.Normal", u"Finalized" })
+		{
+			ASSERT_NE(graphics->renderTargets().target(name), nullptr);
+			EXPECT_EQ(graphics->renderTargets().target(name)->size(), Point(40, 30));
+		}
+		EXPECT_EQ(graphics->renderTargets().target(u"LightAccumulation")->size(), Point(20, 15));
+		EXPECT_EQ(graphics->renderTargets().depthStencil(u"G-Buffer")->size(), Point(40, 30));
+		graphics->clear();
+		ASSERT_TRUE(graphics->swapChain().captureScreen());
+		EXPECT_EQ(graphics->getScreenshot().width(), 40u);
+		EXPECT_EQ(graphics->getScreenshot().data()[0], Color(51, 102, 153, 255));
+		// The same size again changes nothing.
+		const D3D11RenderTarget* before = graphics->renderTargets().target(u"Main");
+		EXPECT_TRUE(graphics->ResizeBuffer(40, 30));
+		EXPECT_EQ(graphics->renderTargets().target(u"Main"), before);
+	}
+
+	TEST_F(GraphicsFixture, AFailedResizeLeavesNoTargetsButFramesGoOn)
+	{
+		EXPECT_FALSE(graphics->ResizeBuffer(0, 0));
+		EXPECT_EQ(graphics->renderTargets().target(u"Main"), nullptr);
+		// Nothing below may touch a target that is not there.
+		graphics->clear();
+		graphics->drawGUI();
+		EXPECT_TRUE(graphics->render());
+		EXPECT_TRUE(graphics->present());
+		// A later good size brings them back.
+		EXPECT_TRUE(graphics->ResizeBuffer(32, 32));
+		EXPECT_NE(graphics->renderTargets().target(u"Main"), nullptr);
+	}
+
+	TEST_F(GraphicsFixture, ScreenshotIsReadBeforeThePresent)
+	{
+		graphics->setClearColor(u"Main", ColorF(Color(200, 10, 90, 255)));
+		graphics->clear();
+		const String path = dir.dir() / "one.bmp";
+		graphics->requestScreenshot(path);
+		ASSERT_TRUE(graphics->present());
+		const Image saved(path);
+		ASSERT_EQ(saved.width(), 64u);
+		ASSERT_EQ(saved.height(), 48u);
+		EXPECT_EQ(saved.data()[0], Color(200, 10, 90, 255));
+		EXPECT_EQ(saved.data()[64 * 48 - 1], Color(200, 10, 90, 255));
+		// The request is used once.
+		std::filesystem::remove(dir.dir().nativeChild("one.bmp"));
+		ASSERT_TRUE(graphics->present());
+		EXPECT_FALSE(std::filesystem::exists(dir.dir().nativeChild("one.bmp")));
+	}
+
+	TEST_F(GraphicsFixture, StateCachesMakeOneObjectPerDescriptor)
+	{
+		D3D11BlendStateCache blend;
+		blend.initStateCache(graphics->device(), graphics->getContext());
+		const BlendState a{ true, BlendValue::SrcAlpha, BlendValue::InvSrcAlpha, BlendValue::OpAdd };
+		const BlendState b{ true, BlendValue::One, BlendValue::One, BlendValue::OpAdd };
+		blend.set(a);
+		blend.set(a);
+		EXPECT_EQ(blend.size(), 1u);
+		blend.set(b);
+		blend.set(a);
+		blend.set(b);
+		EXPECT_EQ(blend.size(), 2u);
+
+		D3D11DepthStencilStateCache depth;
+		depth.initStateCache(graphics->device(), graphics->getContext());
+		depth.setDepth({ false, 0 });
+		EXPECT_EQ(depth.size(), 1u) << "the first depth state always applies";
+		depth.setStencil({ true, false, StencilOp::Replace, Comparison::Always });
+		depth.setStencil({ true, true, StencilOp::Replace, Comparison::Always });
+		EXPECT_EQ(depth.size(), 3u) << "the second flag makes its own key";
+
+		D3D11SamplerStateCache samplers;
+		samplers.initStateCache(graphics->device(), graphics->getContext());
+		samplers.setPS(0, { 0, TextureAddress::Clamp, TextureFilter::MinMagMipPoint });
+		samplers.setPS(1, { 0, TextureAddress::Clamp, TextureFilter::MinMagMipPoint });
+		samplers.setPS(4, { 4, TextureAddress::Wrap, TextureFilter::Anisotropic });
+		EXPECT_EQ(samplers.size(), 1u) << "slot 4 is ignored, equal descriptors share one object";
+
+		D3D11RasterizerStates rasterizer;
+		ASSERT_TRUE(rasterizer.init(graphics->device(), graphics->getContext()));
+		EXPECT_EQ(rasterizer.current(), 1u);
+		for (const uint32 ignored : { 0u, 5u })
+		{
+			rasterizer.set(ignored);
+			EXPECT_EQ(rasterizer.current(), 1u);
+		}
+		rasterizer.set(4);
+		EXPECT_EQ(rasterizer.current(), 4u);
+	}
+
+	TEST_F(GraphicsFixture, InputLayoutsComeFromTheVertexShaders)
+	{
+		D3D11InputLayoutCache layouts;
+		ASSERT_TRUE(layouts.init(graphics->device(), graphics->getContext()));
+		for (const char16_t* name : { u"Sprite", u"Mesh", u"ScreenQuad" })
+		{
+			EXPECT_TRUE(layouts.has(name));
+		}
+		// A layout that does not feed the shader's inputs is refused.
+		const gpu::InputElementDesc positionOnly[] = { { "POSITION", 0, gpu::Format::R32G32_Float, 0, 0 } };
+		EXPECT_FALSE(layouts.create(positionOnly, 1, u"Sprite", u"Broken"));
+		EXPECT_FALSE(layouts.create(positionOnly, 1, u"NoSuchShader", u"Broken"));
+		EXPECT_FALSE(layouts.has(u"Broken"));
+	}
+
+	TEST(ScaledSize, LightAccumulationSides)
+	{
+		struct Case { Point main; uint32 percent; Point expected; };
+		const Case cases[] = {
+			{ { 1280, 600 }, 100, { 1280, 600 } }, { { 1280, 600 }, 25, { 640, 300 } },
+			{ { 100, 100 }, 1, { 10, 10 } }, { { 20, 20 }, 1, { 4, 4 } },
+		};
+		for (const Case& c : cases)
+		{
+			EXPECT_EQ(ScaledSize(c.main, c.percent), c.expected) << c.percent;
+		}
+	}
+
+	TEST_F(GraphicsFixture, LightAccumulationScaleIsClamped)
+	{
+		ASSERT_TRUE(graphics->setLightAccumulationScale(0));
+		EXPECT_EQ(graphics->renderTargets().getScaledSize(), Point(6, 4)) << "0 is stored as 1";
+		ASSERT_TRUE(graphics->setLightAccumulationScale(150));
+		EXPECT_FALSE(graphics->renderTargets().isScaled()) << "150 is stored as 100";
+		EXPECT_EQ(graphics->renderTargets().target(u"LightAccumulation")->size(), Point(64, 48));
+	}
+
+	TEST_F(GraphicsFixture, DisplayModeChoiceAndFullscreenSizes)
+	{
+		using Mode = gpu::ModeDesc;
+		D3D11SwapChain& chain = graphics->swapChain();
+		chain.setDisplayModes({ Mode{ 1280, 720, 5994, 100, 28, 0, 2 }, Mode{ 1280, 720, 60, 1, 28, 0, 1 } });
+		ASSERT_TRUE(chain.findDisplayMode(1280, 720));
+		EXPECT_EQ(chain.findDisplayMode(1280, 720)->scaling, 1u) << "60 Hz centred beats 59.94 Hz stretched";
+		EXPECT_FALSE(chain.findDisplayMode(800, 600));
+		chain.setDisplayModes({ Mode{ 1280, 720, 60, 1, 28, 0, 0 }, Mode{ 1280, 720, 60, 1, 28, 0, 2 } });
+		EXPECT_EQ(chain.findDisplayMode(1280, 720)->scaling, 2u);
+
+		chain.setDisplayModes({ Mode{ 800, 600, 60, 1 }, Mode{ 800, 600, 59, 1 }, Mode{ 1024, 768, 61, 1 },
+			Mode{ 640, 480, 58, 1 }, Mode{ 640, 480, 62, 1 }, Mode{ 800, 600, 60, 1 } });
+		EXPECT_EQ(chain.getFullscreenResolutions(), (std::vector<Point>{ { 800, 600 }, { 1024, 768 }, { 800, 600 } }));
+		EXPECT_FALSE(graphics->changeScreenMode(true, 1280, 600)) << "no such mode";
+		EXPECT_NE(graphics->renderTargets().target(u"Main"), nullptr) << "and nothing was released";
+	}
+
+	class WarpGraphicsFixture : public GraphicsFixture
+	{
+	protected:
+		std::string config() const override { return "[D3D11]\neDriverType = WARP\n"; }
+	};
+
+	TEST_F(WarpGraphicsFixture, WarpRunsWithoutMultisampling)
+	{
+		EXPECT_EQ(graphics->sampleDesc().count, 1u);
+		graphics->clear();
+		ASSERT_TRUE(graphics->swapChain().captureScreen());
+		EXPECT_EQ(graphics->getScreenshot().data()[0], Color(11, 22, 33, 255));
+	}
+}

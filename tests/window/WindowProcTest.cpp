@@ -1,0 +1,209 @@
+// Events delivered to the main window as SDL would deliver them: exit events, resize requests
+// and dropped files reach the components through the window procedure.
+#include <atomic>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include "engine/api/Input.hpp"
+#include "engine/api/Mouse.hpp"
+#include "engine/api/System.hpp"
+#include "engine/api/Window.hpp"
+#include "engine/core/Entry.hpp"
+#include "StartedWindow.hpp"
+
+using namespace orx;
+using orx::test::StartedWindow;
+
+TEST_F(StartedWindow, EventsBecomeExitEvents)
+{
+	struct Case { const char* name; SDL_Event (*event)(); bool keepsRunning; uint32 lastExitEvent; };
+	const Case cases[] = {
+		{ "close button", [] { return WindowEvent(SDL_WINDOWEVENT_CLOSE); }, false, 0x01 },
+		{ "escape", [] { return KeyDown(SDLK_ESCAPE); }, false, 0x22 },
+		{ "letter", [] { return KeyDown(SDLK_a); }, true, 0x20 },
+		{ "space", [] { return KeyDown(SDLK_SPACE); }, true, 0x20 },
+		{ "left click", [] { return ButtonDown(SDL_BUTTON_LEFT); }, true, 0x04 },
+		{ "right click", [] { return ButtonDown(SDL_BUTTON_RIGHT); }, true, 0x08 },
+		{ "middle click", [] { return ButtonDown(SDL_BUTTON_MIDDLE); }, true, 0x00 },
+		{ "focus lost", [] { return WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, true, 0x10 },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		start();
+		ASSERT_TRUE(System::Update()) << "the first update only shows the window";
+		Deliver(c.event());
+		EXPECT_EQ(System::Update(), c.keepsRunning);
+		EXPECT_EQ(OrvexEngine::GetSystem()->getLastExitEvent(), c.lastExitEvent);
+		// Discarded events are gone by the next frame; watched ones stay.
+		EXPECT_EQ(System::Update(), c.keepsRunning);
+	}
+}
+
+TEST_F(StartedWindow, EventsOfOtherWindowsAreIgnored)
+{
+	ASSERT_TRUE(System::Update());
+	SDL_Event event = WindowEvent(SDL_WINDOWEVENT_CLOSE);
+	event.window.windowID = platform::window::MainWindowID() + 100;
+	Deliver(event);
+	SDL_Event key = KeyDown(SDLK_ESCAPE);
+	key.key.windowID = 0;
+	Deliver(key);
+	EXPECT_TRUE(System::Update());
+	EXPECT_EQ(OrvexEngine::GetSystem()->getLastExitEvent(), 0u);
+}
+
+TEST_F(StartedWindow, ResizeFromOutsideReachesStateAtNextUpdate)
+{
+	ASSERT_TRUE(System::Update());
+	SDL_SetWindowSize(static_cast<SDL_Window*>(platform::window::MainWindowHandle()), 800, 450);
+	platform::window::PumpMessages();
+	EXPECT_EQ(Window::Size(), Point(640, 480));
+	ASSERT_TRUE(System::Update());
+	EXPECT_EQ(Window::Size(), Point(800, 450));
+}
+
+TEST_F(StartedWindow, DroppedFilesAreWaitingInDropOrder)
+{
+	IOrvexDragdrop* dragdrop = OrvexEngine::GetDragdrop();
+	EXPECT_TRUE(dragdrop->isAcceptingFiles());
+	Deliver(Drop(SDL_DROPBEGIN));
+	Deliver(Drop(SDL_DROPFILE, "/data/one.png"));
+	Deliver(Drop(SDL_DROPFILE, "/data/二.txt"));
+	EXPECT_FALSE(dragdrop->hasNewFilePaths()) << "nothing until the drop is complete";
+	Deliver(Drop(SDL_DROPFILE, "/data/three"));
+	Deliver(Drop(SDL_DROPCOMPLETE));
+
+	ASSERT_TRUE(dragdrop->hasNewFilePaths());
+	EXPECT_EQ(dragdrop->takeFilePaths(), (std::vector<FilePath>{ u"/data/one.png", u"/data/二.txt", u"/data/three" }));
+	EXPECT_FALSE(dragdrop->hasNewFilePaths());
+	EXPECT_TRUE(dragdrop->takeFilePaths().empty());
+
+	// A new drop replaces one not taken yet.
+	for (const char* file : { "/a", "/b" })
+	{
+		Deliver(Drop(SDL_DROPBEGIN));
+		Deliver(Drop(SDL_DROPFILE, file));
+		Deliver(Drop(SDL_DROPCOMPLETE));
+	}
+	EXPECT_EQ(dragdrop->takeFilePaths(), (std::vector<FilePath>{ u"/b" }));
+
+	// Files dropped on another window are not the main window's.
+	const Uint32 other = platform::window::MainWindowID() + 100;
+	Deliver(Drop(SDL_DROPBEGIN, nullptr, other));
+	Deliver(Drop(SDL_DROPFILE, "/elsewhere", other));
+	Deliver(Drop(SDL_DROPCOMPLETE, nullptr, other));
+	EXPECT_FALSE(dragdrop->hasNewFilePaths());
+}
+
+TEST_F(StartedWindow, NotAcceptingDiscardsWaitingFiles)
+{
+	IOrvexDragdrop* dragdrop = OrvexEngine::GetDragdrop();
+	Deliver(Drop(SDL_DROPBEGIN));
+	Deliver(Drop(SDL_DROPFILE, "/waiting"));
+	Deliver(Drop(SDL_DROPCOMPLETE));
+	ASSERT_TRUE(dragdrop->hasNewFilePaths());
+
+	dragdrop->acceptFiles(false);
+	EXPECT_FALSE(dragdrop->isAcceptingFiles());
+	EXPECT_FALSE(dragdrop->hasNewFilePaths());
+	dragdrop->onDropFiles({ u"/refused" }, { 1, 2 });
+	EXPECT_FALSE(dragdrop->hasNewFilePaths());
+
+	dragdrop->acceptFiles(true);
+	dragdrop->onDropFiles({ u"/taken" }, { 30, -4 });
+	EXPECT_EQ(dragdrop->getDropPos(), Point(30, -4));
+	EXPECT_EQ(dragdrop->takeFilePaths(), (std::vector<FilePath>{ u"/taken" }));
+}
+
+namespace
+{
+	std::atomic<int> g_frames{ 0 };
+
+	// An application that asks for the window to close from its own thread, then runs its
+	// frame loop until the engine reports the exit event.
+	void CloseFromMainThread()
+	{
+		SDL_Event event{};
+		event.type = SDL_WINDOWEVENT;
+		event.window.event = SDL_WINDOWEVENT_CLOSE;
+		event.window.windowID = platform::window::MainWindowID();
+		while (System::Update())
+		{
+			if (++g_frames == 3)
+			{
+				SDL_PushEvent(&event);
+			}
+		}
+	}
+}
+
+TEST(WindowProcedure, CloseEndsTheApplicationLoopAcrossThreads)
+{
+	test::WorkingDir dir;
+	ASSERT_TRUE(dir.entered());
+	test::LinkEngineFolder(".");
+	std::ofstream("engine/config.ini", std::ios::binary) << "[Window]\nbDisplaySplash = false\n";
+	platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
+	g_frames = 0;
+
+	EXPECT_EQ(RunEngine(&CloseFromMainThread), 0);
+	EXPECT_GE(g_frames.load(), 3);
+	EXPECT_EQ(platform::window::MainWindowHandle(), nullptr) << "the window goes after the registry";
+	platform::window::SetMessageBoxRecorder(nullptr);
+}
+
+namespace
+{
+	SDL_Event Wheel(const Sint32 x, const Sint32 y, const Uint32 direction = SDL_MOUSEWHEEL_NORMAL)
+	{
+		SDL_Event event{};
+		event.type = SDL_MOUSEWHEEL;
+		event.wheel.windowID = platform::window::MainWindowID();
+		event.wheel.x = x;
+		event.wheel.y = y;
+		event.wheel.direction = direction;
+		return event;
+	}
+
+	SDL_Event Text(const char* utf8)
+	{
+		SDL_Event event{};
+		event.type = SDL_TEXTINPUT;
+		event.text.windowID = platform::window::MainWindowID();
+		SDL_strlcpy(event.text.text, utf8, sizeof(event.text.text));
+		return event;
+	}
+}
+
+TEST_F(StartedWindow, WheelStepsOnePerEventTowardUserPositive)
+{
+	ASSERT_TRUE(System::Update());
+	// Toward the user (SDL y < 0) is +1 whatever the amount; away is -1; a flipped wheel
+	// reports the other way round. Horizontal: right +1, left -1.
+	Deliver(Wheel(0, -1));
+	Deliver(Wheel(0, -4));
+	Deliver(Wheel(0, 3));
+	Deliver(Wheel(0, 1, SDL_MOUSEWHEEL_FLIPPED));
+	Deliver(Wheel(2, 0));
+	Deliver(Wheel(-1, 0));
+	Deliver(Wheel(-5, 0));
+	ASSERT_TRUE(System::Update());
+	EXPECT_EQ(Mouse::Wheel(), 2);
+	EXPECT_EQ(Mouse::WheelH(), -1);
+	ASSERT_TRUE(System::Update());
+	EXPECT_EQ(Mouse::Wheel(), 0);
+	EXPECT_EQ(Mouse::WheelH(), 0);
+}
+
+TEST_F(StartedWindow, TypedTextAndControlKeysBecomeCharacters)
+{
+	ASSERT_TRUE(System::Update());
+	Deliver(Text("a"));
+	Deliver(Text("あ😀"));
+	Deliver(KeyDown(SDLK_BACKSPACE));
+	Deliver(KeyDown(SDLK_RETURN));
+	// A letter key itself types nothing: its character comes as text input.
+	Deliver(KeyDown(SDLK_b));
+	ASSERT_TRUE(System::Update());
+	EXPECT_EQ(Input::GetCharacters(), u"aあ\xD83D\xDE00\b\r");
+}
