@@ -55,6 +55,9 @@ namespace orx
 
 		uint32 indexCount(uint32 id) override;
 
+		// Whether the id is in the table (for the engine's own checks).
+		bool has(uint32 id) const { return m_meshes.contains(id); }
+
 	private:
 		// The mesh of the id; the Null Mesh for an id not in the table.
 		std::shared_ptr<D3D11Mesh> find(uint32 id) const;

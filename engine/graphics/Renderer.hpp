@@ -35,6 +35,9 @@ namespace orx
 
 		const RendererState* getState(uint32 id) override;
 
+		// Whether the id is in the table (for the engine's own checks).
+		bool has(uint32 id) const { return m_renderers.contains(id); }
+
 	private:
 		HandleManager<D3D11Renderer> m_renderers;
 	};

@@ -1,5 +1,5 @@
 // CD3D11Texture: textures.
-// Placeholder until the component is built: its first operation succeeds and it does nothing else.
+// Placeholder until the component is built: it holds no textures, so nothing is released or bound.
 #pragma once
 #include "engine/core/interfaces/IOrvexTexture.hpp"
 
@@ -9,5 +9,9 @@ namespace orx
 	{
 	public:
 		bool init(platform::gpu::Device*, platform::gpu::Context*) override { return true; }
+
+		void release(uint32) override {}
+
+		void setPS(uint32, const Texture&) override {}
 	};
 }
