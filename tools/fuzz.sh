@@ -17,6 +17,21 @@ ff="ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=500:duration=0
 [ -e "$seeds/fuzz_WavFuzz/seed8.wav" ] || $ff -ac 1 -c:a pcm_u8 "$seeds/fuzz_WavFuzz/seed8.wav"
 [ -e "$seeds/fuzz_WavFuzz/seedf.wav" ] || $ff -ac 2 -c:a pcm_f32le "$seeds/fuzz_WavFuzz/seedf.wav"
 [ -e "$seeds/fuzz_OggFuzz/seed.ogg" ] || $ff -c:a libvorbis "$seeds/fuzz_OggFuzz/seed.ogg"
+# Small pictures of each library-backed format, made with ImageMagick and the libraries' tools.
+for h in PNGFuzz JPEGFuzz JPEG2000Fuzz WebPFuzz GIFFuzz TIFFFuzz; do mkdir -p "$seeds/fuzz_$h"; done
+src="$seeds/source.png"
+[ -e "$src" ] || convert -size 24x16 -seed 1 plasma: -depth 8 -alpha set -channel A -fx 'i/w' +channel "$src"
+[ -e "$seeds/fuzz_PNGFuzz/rgba.png" ] || convert "$src" "$seeds/fuzz_PNGFuzz/rgba.png"
+[ -e "$seeds/fuzz_PNGFuzz/palette.png" ] || convert "$src" -colors 16 PNG8:"$seeds/fuzz_PNGFuzz/palette.png"
+[ -e "$seeds/fuzz_PNGFuzz/adam7.png" ] || convert "$src" -depth 16 -interlace PNG "$seeds/fuzz_PNGFuzz/adam7.png"
+[ -e "$seeds/fuzz_JPEGFuzz/base.jpg" ] || convert "$src" -quality 80 "$seeds/fuzz_JPEGFuzz/base.jpg"
+[ -e "$seeds/fuzz_JPEGFuzz/prog.jpg" ] || convert "$src" -colorspace Gray -interlace JPEG "$seeds/fuzz_JPEGFuzz/prog.jpg"
+[ -e "$seeds/fuzz_JPEG2000Fuzz/a.jp2" ] || opj_compress -n 3 -r 10 -i "$src" -o "$seeds/fuzz_JPEG2000Fuzz/a.jp2" >/dev/null
+[ -e "$seeds/fuzz_WebPFuzz/lossy.webp" ] || cwebp -quiet -q 70 "$src" -o "$seeds/fuzz_WebPFuzz/lossy.webp"
+[ -e "$seeds/fuzz_WebPFuzz/lossless.webp" ] || cwebp -quiet -lossless "$src" -o "$seeds/fuzz_WebPFuzz/lossless.webp"
+[ -e "$seeds/fuzz_GIFFuzz/anim.gif" ] || convert -delay 5 "$src" \( "$src" -flop -repage 12x8+3+2 \) -dispose background "$seeds/fuzz_GIFFuzz/anim.gif"
+[ -e "$seeds/fuzz_TIFFFuzz/pages.tif" ] || convert "$src" \( "$src" -depth 16 -compress zip \) "$seeds/fuzz_TIFFFuzz/pages.tif"
+[ -e "$seeds/fuzz_TIFFFuzz/tiles.tif" ] || convert "$src" -alpha off -define tiff:tile-geometry=16x16 -compress lzw "$seeds/fuzz_TIFFFuzz/tiles.tif"
 for harness in build-fuzz/fuzz/fuzz_*; do
   [ -x "$harness" ] || continue
   corpus="$seeds/$(basename "$harness")"

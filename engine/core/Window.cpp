@@ -402,10 +402,11 @@ namespace orx
 			return true;
 		}
 		const std::vector<Point> resolutions = OrvexEngine::GetGraphics()->getFullscreenResolutions();
+		// A display that reports no real mode (0 x 0) offers nothing to switch to.
 		bool supported = false;
 		for (const Point& resolution : resolutions)
 		{
-			supported = supported || resolution == size;
+			supported = supported || (resolution == size && ValidSide(size.x) && ValidSide(size.y));
 		}
 		if (!supported)
 		{

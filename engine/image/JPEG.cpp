@@ -58,16 +58,12 @@ namespace orx
 		}
 		Image image(static_cast<uint32>(width), static_cast<uint32>(height));
 		// A warning (a truncated or corrupt scan) fails too: the rest of such an image would be made up.
+		// RGBA output has TurboJPEG write 255 into every alpha byte itself.
 		if (tjDecompress2(handle, bytes.data(), static_cast<unsigned long>(bytes.size()),
 			reinterpret_cast<unsigned char*>(image.data()), width, static_cast<int>(image.stride()), height,
-			TJPF_RGBX, 0) != 0)
+			TJPF_RGBA, 0) != 0)
 		{
 			return Image();
-		}
-		Color* pixel = image.data();
-		for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i)
-		{
-			pixel[i].a = 255;
 		}
 		return image;
 	}
@@ -88,20 +84,17 @@ namespace orx
 		quality = std::clamp(quality, 0, 100);
 		const int width = static_cast<int>(image.width());
 		const int height = static_cast<int>(image.height());
-		unsigned long size = tjBufSize(width, height, TJSAMP_420);
-		if (size == static_cast<unsigned long>(-1))
+		// TurboJPEG sizes its own buffer by tjBufSize, without clearing it first.
+		unsigned char* buffer = nullptr;
+		unsigned long size = 0;
+		const int result = tjCompress2(handle, reinterpret_cast<const unsigned char*>(image.data()), width,
+			static_cast<int>(image.stride()), height, TJPF_RGBX, &buffer, &size, TJSAMP_420, quality, 0);
+		std::vector<uint8> out;
+		if (result == 0 && buffer && size > 0)
 		{
-			return {};
+			out.assign(buffer, buffer + size);
 		}
-		std::vector<uint8> out(size);
-		unsigned char* buffer = out.data();
-		if (tjCompress2(handle, reinterpret_cast<const unsigned char*>(image.data()), width,
-			static_cast<int>(image.stride()), height, TJPF_RGBX, &buffer, &size, TJSAMP_420, quality,
-			TJFLAG_NOREALLOC) != 0)
-		{
-			return {};
-		}
-		out.resize(size);
+		tjFree(buffer);
 		return out;
 	}
 

@@ -212,7 +212,11 @@ namespace orx
 		{
 			opj_image_destroy(decoded);
 		}
-		return ok ? image : Image();
+		if (!ok)
+		{
+			return Image();
+		}
+		return image;
 	}
 
 	Image decodeJPEG2000(BinaryReader& reader)

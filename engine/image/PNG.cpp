@@ -1,6 +1,7 @@
 // PNG through libpng: reading with palette, transparency, grey and 16-bit expanded to 8-bit RGBA,
 // writing 8-bit RGBA to memory and files. libpng's errors come back through a longjmp, so damaged
 // files give an empty Image instead of an abort.
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <png.h>
@@ -37,6 +38,38 @@ namespace orx
 			input->position += count;
 		}
 
+		// The file read in blocks, so libpng's many small reads cost no system call each.
+		struct FileInput
+		{
+			BinaryReader* reader;
+			std::vector<uint8> buffer;
+			size_t position = 0;
+			size_t end = 0;
+		};
+
+		void ReadFromFile(png_structp png, png_bytep out, png_size_t count)
+		{
+			auto* input = static_cast<FileInput*>(png_get_io_ptr(png));
+			while (count > 0)
+			{
+				if (input->position == input->end)
+				{
+					const int64 got = input->reader->read(input->buffer.data(), static_cast<int64>(input->buffer.size()));
+					if (got <= 0)
+					{
+						png_error(png, "unexpected end of file");
+					}
+					input->position = 0;
+					input->end = static_cast<size_t>(got);
+				}
+				const size_t n = std::min(count, input->end - input->position);
+				std::memcpy(out, input->buffer.data() + input->position, n);
+				input->position += n;
+				out += n;
+				count -= n;
+			}
+		}
+
 		void pngWriteCallback(png_structp png, png_bytep data, png_size_t length)
 		{
 			auto* out = static_cast<std::vector<uint8>*>(png_get_io_ptr(png));
@@ -54,14 +87,14 @@ namespace orx
 			return rows;
 		}
 
-		bool DecodeInto(png_structp png, png_infop info, MemoryInput& input, Image& image,
+		bool DecodeInto(png_structp png, png_infop info, void* input, png_rw_ptr read, Image& image,
 			std::vector<png_bytep>& rows)
 		{
 			if (setjmp(png_jmpbuf(png)))
 			{
 				return false;
 			}
-			png_set_read_fn(png, &input, ReadFromMemory);
+			png_set_read_fn(png, input, read);
 			png_set_sig_bytes(png, 8);
 			// libpng refuses larger sides before any pixel memory is taken.
 			png_set_user_limits(png, ImageMaxSide, ImageMaxSide);
@@ -140,41 +173,54 @@ namespace orx
 		}
 	}
 
+	namespace
+	{
+		// The signature has been read already; the rest comes through read.
+		Image Decode(void* input, const png_rw_ptr read)
+		{
+			png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPNGError, OnPNGWarning);
+			if (!png)
+			{
+				return Image();
+			}
+			png_infop info = png_create_info_struct(png);
+			if (!info)
+			{
+				png_destroy_read_struct(&png, nullptr, nullptr);
+				return Image();
+			}
+			Image image;
+			std::vector<png_bytep> rows;
+			const bool decoded = DecodeInto(png, info, input, read, image, rows);
+			png_destroy_read_struct(&png, &info, nullptr);
+			if (!decoded)
+			{
+				return Image();
+			}
+			return image;
+		}
+	}
+
 	Image decodePNGFromMemory(const std::span<const uint8> bytes)
 	{
 		if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
 		{
 			return Image();
 		}
-		png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPNGError, OnPNGWarning);
-		if (!png)
-		{
-			return Image();
-		}
-		png_infop info = png_create_info_struct(png);
-		if (!info)
-		{
-			png_destroy_read_struct(&png, nullptr, nullptr);
-			return Image();
-		}
 		MemoryInput input{ bytes.data(), bytes.size(), 8 };
-		Image image;
-		std::vector<png_bytep> rows;
-		const bool decoded = DecodeInto(png, info, input, image, rows);
-		png_destroy_read_struct(&png, &info, nullptr);
-		return decoded ? image : Image();
+		return Decode(&input, ReadFromMemory);
 	}
 
 	Image decodePNG(const FilePath& path)
 	{
 		BinaryReader reader(path);
-		if (!reader.isOpened())
+		uint8 signature[8] = {};
+		if (!reader.isOpened() || reader.read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0)
 		{
 			return Image();
 		}
-		const std::vector<uint8> bytes = reader.readAll();
-		reader.close();
-		return decodePNGFromMemory(bytes);
+		FileInput input{ &reader, std::vector<uint8>(size_t(1) << 16) };
+		return Decode(&input, ReadFromFile);
 	}
 
 	std::vector<uint8> encodePNG(const Image& image, const int32 filterMask)

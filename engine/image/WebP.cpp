@@ -37,7 +37,11 @@ namespace orx
 		const VP8StatusCode status = WebPDecode(bytes.data(), bytes.size(), &config);
 		const bool ok = status == VP8_STATUS_OK && config.output.width == width && config.output.height == height;
 		WebPFreeDecBuffer(&config.output);
-		return ok ? image : Image();
+		if (!ok)
+		{
+			return Image();
+		}
+		return image;
 	}
 
 	Image decodeWebP(BinaryReader& reader)

@@ -1,6 +1,7 @@
 // Helpers of the image tests: byte fixtures, pixel patterns and comparisons.
 #pragma once
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 #include "base/TempDir.hpp"
@@ -84,13 +85,18 @@ namespace orx::test
 		{
 			Lines().clear();
 			platform::debug::SetDebugOutputRecorder(&Record);
+			m_engine = std::make_unique<OrvexEngine>();
 			if (IOrvexLogger* logger = OrvexEngine::GetLogger())
 			{
 				logger->open();
 			}
 		}
 
-		~LogCapture() { platform::debug::SetDebugOutputRecorder(nullptr); }
+		~LogCapture()
+		{
+			m_engine.reset();
+			platform::debug::SetDebugOutputRecorder(nullptr);
+		}
 
 		LogCapture(const LogCapture&) = delete;
 		LogCapture& operator=(const LogCapture&) = delete;
@@ -121,7 +127,7 @@ namespace orx::test
 
 		WorkingDir m_workingDir;
 
-		OrvexEngine m_engine;
+		std::unique_ptr<OrvexEngine> m_engine;
 	};
 
 	// ImageMagick's convert, the program itself rather than any wrapper in front of it.
@@ -130,7 +136,7 @@ namespace orx::test
 		return std::system("test -x /usr/bin/convert") == 0 ? "/usr/bin/convert" : "convert";
 	}
 
-	inline int Run(const std::string& command)
+	inline int RunCommand(const std::string& command)
 	{
 		return std::system((command + " 2>&1").c_str());
 	}

@@ -207,3 +207,23 @@ TEST_F(StartedWindow, TypedTextAndControlKeysBecomeCharacters)
 	ASSERT_TRUE(System::Update());
 	EXPECT_EQ(Input::GetCharacters(), u"aあ\xD83D\xDE00\b\r");
 }
+
+TEST_F(StartedWindow, FullscreenRefusesSizesNoDisplayOffers)
+{
+	ASSERT_TRUE(System::Update());
+	std::vector<Point> sizes = OrvexEngine::GetGraphics()->getFullscreenResolutions();
+	sizes.push_back({ 0, 0 });
+	sizes.push_back({ -1280, 600 });
+	for (const Point& size : sizes)
+	{
+		if (size.x > 0 && size.y > 0)
+		{
+			continue;
+		}
+		SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+		EXPECT_FALSE(OrvexEngine::GetWindow()->setFullscreen(true, size));
+		EXPECT_FALSE(Window::IsFullscreen());
+		EXPECT_EQ(Window::Size(), Point(640, 480));
+	}
+	EXPECT_NE(log().find("スクリーンモードの切り替えに対応していない解像度です。: 0x0"), std::string::npos);
+}

@@ -1,0 +1,9 @@
+// The JPEG reader on arbitrary bytes.
+#include "ImageFuzz.hpp"
+#include "engine/image/LibraryCodecs.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	orx::fuzz::Check(orx::decodeJPEGFromMemory(std::span<const uint8_t>(data, size)));
+	return 0;
+}

@@ -1,0 +1,122 @@
+// The main window on a private X server inside this process: frame types and the fullscreen
+// round trip, which SDL's offscreen driver cannot show.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <gtest/gtest.h>
+#include "engine/api/System.hpp"
+#include "engine/api/Window.hpp"
+#include "StartedWindow.hpp"
+#include "XServer.hpp"
+
+using namespace orx;
+
+namespace
+{
+	class X11Window : public test::StartedWindow
+	{
+	protected:
+		void SetUp() override
+		{
+			m_server = std::make_unique<test::XServer>();
+			ASSERT_TRUE(m_server->running()) << "Xvfb did not start";
+			m_oldDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+			::setenv("DISPLAY", m_server->display().c_str(), 1);
+			::setenv("SDL_VIDEODRIVER", "x11", 1);
+			StartedWindow::SetUp();
+		}
+
+		void TearDown() override
+		{
+			StartedWindow::TearDown();
+			::setenv("SDL_VIDEODRIVER", m_oldDriver.c_str(), 1);
+			::unsetenv("DISPLAY");
+			m_server.reset();
+		}
+
+		static Uint32 Flags()
+		{
+			return SDL_GetWindowFlags(static_cast<SDL_Window*>(platform::window::MainWindowHandle()));
+		}
+
+		std::unique_ptr<test::XServer> m_server;
+		std::string m_oldDriver;
+	};
+}
+
+TEST_F(X11Window, FrameTypesChangeTheWindowFrame)
+{
+	ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+	ASSERT_TRUE(System::Update());
+	EXPECT_EQ(Flags() & (SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE), 0u);
+
+	struct Case { WindowType type; Uint32 flags; };
+	const Case cases[] = {
+		{ WindowType::Sizeable, SDL_WINDOW_RESIZABLE },
+		{ WindowType::NoFrame, SDL_WINDOW_BORDERLESS },
+		{ WindowType::Fixed, 0 },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(static_cast<int>(c.type));
+		const Point before = Window::GetState().windowPos;
+		OrvexEngine::GetWindow()->setStyle(c.type);
+		EXPECT_EQ(Flags() & (SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE), c.flags);
+		EXPECT_EQ(Window::GetState().windowType, static_cast<int32>(c.type));
+		EXPECT_EQ(Window::Size(), Point(640, 480));
+		EXPECT_EQ(Window::GetState().windowPos, before) << "the window keeps its top-left corner";
+	}
+}
+
+TEST_F(X11Window, FullscreenRoundTrip)
+{
+	ASSERT_TRUE(System::Update());
+	const std::vector<Point> resolutions = OrvexEngine::GetGraphics()->getFullscreenResolutions();
+	ASSERT_FALSE(resolutions.empty());
+	const Point size = resolutions.front();
+	ASSERT_GT(size.x, 0);
+
+	ASSERT_TRUE(OrvexEngine::GetWindow()->setFullscreen(true, size)) << log();
+	EXPECT_TRUE(Window::IsFullscreen());
+	EXPECT_EQ(Window::Size(), size);
+	EXPECT_NE(Flags() & SDL_WINDOW_FULLSCREEN, 0u);
+	// In fullscreen neither size nor style change.
+	Window::Resize(800, 600);
+	EXPECT_EQ(Window::Size(), size);
+	EXPECT_NE(log().find("フルスクリーンモードでは解像度を変更できません。"), std::string::npos);
+	OrvexEngine::GetWindow()->setStyle(WindowType::Sizeable);
+	EXPECT_FALSE(Window::IsSizeable());
+	ASSERT_TRUE(System::Update());
+
+	ASSERT_TRUE(OrvexEngine::GetWindow()->setFullscreen(false, size)) << log();
+	EXPECT_FALSE(Window::IsFullscreen());
+	EXPECT_EQ(Flags() & SDL_WINDOW_FULLSCREEN, 0u);
+	EXPECT_EQ(Window::GetState().windowType, static_cast<int32>(WindowType::Fixed));
+	EXPECT_TRUE(System::Update());
+}
+
+TEST_F(X11Window, SplashIsPaintedCentredOnScreen)
+{
+	// The engine folder links the staged "engine/splash.png".
+	ASSERT_TRUE(OrvexEngine::GetSplash()->show()) << log();
+	for (int i = 0; i < 20; ++i)
+	{
+		OrvexEngine::GetSplash()->setAlpha(5, 255);
+	}
+	const std::string tree = m_server->tool("/usr/bin/xwininfo", { "-root", "-tree" });
+	EXPECT_NE(tree.find("480x240+720+420"), std::string::npos) << tree;
+
+	// The red sphere sits in the middle of the picture, so the screen's centre is red.
+	const std::string pixel = m_server->tool("/usr/bin/convert", { "x:root[1x1+960+540]", "-depth", "8", "txt:-" });
+	int r = -1, g = -1, b = -1;
+	const size_t at = pixel.find("(");
+	ASSERT_NE(at, std::string::npos) << pixel;
+	ASSERT_EQ(std::sscanf(pixel.c_str() + at, "(%d,%d,%d", &r, &g, &b), 3) << pixel;
+	EXPECT_GT(r, 150) << pixel;
+	EXPECT_LT(g, 150) << pixel;
+	EXPECT_LT(b, 150) << pixel;
+
+	OrvexEngine::GetSplash()->close(true);
+	EXPECT_EQ(m_server->tool("/usr/bin/xwininfo", { "-root", "-tree" }).find("480x240+720+420"), std::string::npos);
+}
