@@ -28,6 +28,7 @@
 #include "engine/base/INIReader.hpp"
 #include "engine/api/Image.hpp"
 #include "engine/audio/Wave.hpp"
+#include "engine/api/Graphics.hpp"
 #include "engine/api/Input.hpp"
 #include "engine/api/Key.hpp"
 #include "engine/api/Log.hpp"

@@ -2,6 +2,7 @@
 #include "engine/services/Input.hpp"
 #include <atomic>
 #include <cstring>
+#include "engine/api/Graphics.hpp"
 #include "engine/api/Key.hpp"
 #include "engine/api/Log.hpp"
 #include "engine/core/OrvexEngine.hpp"
@@ -85,7 +86,7 @@ namespace orx
 
 		if (m_saveScreenshot && Input::KeyPrintScreen.clicked())
 		{
-			// Screenshots are taken by the graphics component; it has no screenshot request yet.
+			Graphics::SaveScreenshot();
 		}
 
 		m_frameText = m_pendingText.take();
