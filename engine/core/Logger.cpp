@@ -2,6 +2,7 @@
 #include "engine/core/Logger.hpp"
 #include <algorithm>
 #include "engine/base/FileSystem.hpp"
+#include "engine/image/Base64.hpp"
 #include "engine/platform/debug/DebugOutput.hpp"
 #include "engine/platform/process/Process.hpp"
 #include "engine/platform/text/Unicode.hpp"
@@ -213,14 +214,63 @@ namespace orx
 		unlock();
 	}
 
+	void CLogger::writeImage(const String& text, const Image& image, const int32 level)
+	{
+		lock();
+		const bool passed = passes(level);
+		const uint32 maxSize = static_cast<uint32>(m_imageMaxSize);
+		const int32 quality = m_imageQuality;
+		unlock();
+		if (!passed)
+		{
+			return;
+		}
+		const int32 l = ClampLevel(level);
+		platform::debug::WriteDebugString(u"[" + LevelNames[l] + u"]" + text + u"\n");
+
+		// Encoded without the lock: the encoders log their own refusal of an empty image.
+		const bool fits = maxSize >= image.width() && maxSize >= image.height();
+		const Image scaled = fits ? Image() : image.fitted(maxSize, maxSize, 5);
+		const Image& chosen = fits ? image : scaled;
+		const std::vector<uint8> bytes = quality == 100 ? chosen.encodePNG(248) : chosen.encodeJPEG(quality);
+		const std::string width = std::to_string(chosen.width());
+		const std::string height = std::to_string(chosen.height());
+
+		String line = ParagraphOpenings[l];
+		line += u"<img src=\"data:image/";
+		line += quality == 100 ? u"png" : u"jpeg";
+		line += u";base64,";
+		line += encodeBase64(bytes);
+		line += u"\" width=\"";
+		line.append(width.begin(), width.end());
+		line += u"\" height=\"";
+		line.append(height.begin(), height.end());
+		line += u"\">";
+		line += detail::EscapeHTML(text);
+		line += ParagraphEnd;
+
+		lock();
+		if (m_open)
+		{
+			m_writer.write(line);
+		}
+		unlock();
+	}
+
 	void CLogger::setImageMaxSize(const int32 size)
 	{
-		m_imageMaxSize = size;
+		const uint32 value = static_cast<uint32>(size);
+		lock();
+		m_imageMaxSize = value == 0 ? 1 : static_cast<int32>(std::min<uint32>(value, 8192));
+		unlock();
 	}
 
 	void CLogger::setImageQuality(const int32 quality)
 	{
-		m_imageQuality = quality;
+		const uint32 value = static_cast<uint32>(quality);
+		lock();
+		m_imageQuality = static_cast<int32>(std::min<uint32>(value, 100));
+		unlock();
 	}
 
 	void CLogger::lock()

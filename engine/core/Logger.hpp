@@ -16,6 +16,8 @@ namespace orx
 
 		void write(const String& text, int32 level) override;
 
+		void writeImage(const String& text, const Image& image, int32 level) override;
+
 		void writeRaw(const String& html) override;
 
 		void writeOnce(int32 level, const String& text, int32 id) override;

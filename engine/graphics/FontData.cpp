@@ -8,9 +8,13 @@ namespace orx
 	FontAtlas::FontAtlas(const int32 width, const int32 height)
 		: m_width(width)
 		, m_height(height)
-		, m_pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0)
 	{
 		m_texture.format = TextureFormatA8;
+		m_texture.pixels = std::make_shared<SpriteTexturePixels>();
+		m_texture.pixels->width = width;
+		m_texture.pixels->height = height;
+		m_texture.pixels->format = TextureFormatA8;
+		m_texture.pixels->bytes.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
 	}
 
 	bool FontAtlas::map(const Rect& rect, const uint8* bitmap, const int32 pad)
@@ -22,15 +26,17 @@ namespace orx
 			return false;
 		}
 		const size_t stride = static_cast<size_t>(rect.w) + static_cast<size_t>(pad);
+		std::vector<uint8>& pixels = m_texture.pixels->bytes;
 		for (int32 row = 0; row < rect.h; ++row)
 		{
 			const uint8* src = bitmap + stride * static_cast<size_t>(row);
-			uint8* dst = m_pixels.data() + static_cast<size_t>(rect.y + row) * static_cast<size_t>(m_width) + rect.x;
+			uint8* dst = pixels.data() + static_cast<size_t>(rect.y + row) * static_cast<size_t>(m_width) + rect.x;
 			for (int32 col = 0; col < rect.w; ++col)
 			{
 				dst[col] = static_cast<uint8>((src[col] * 255u) >> 4);
 			}
 		}
+		++m_texture.pixels->version;
 		return true;
 	}
 

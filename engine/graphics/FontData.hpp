@@ -32,7 +32,7 @@ namespace orx
 
 		int32 width() const { return m_width; }
 		int32 height() const { return m_height; }
-		const std::vector<uint8>& pixels() const { return m_pixels; }
+		const std::vector<uint8>& pixels() const { return m_texture.pixels->bytes; }
 		const SpriteTexture& texture() const { return m_texture; }
 
 		// Writes a 17-level glyph bitmap (rows of rect.w + pad bytes) at rect, each level v as
@@ -42,7 +42,6 @@ namespace orx
 	private:
 		int32 m_width;
 		int32 m_height;
-		std::vector<uint8> m_pixels;
 		SpriteTexture m_texture;
 	};
 

@@ -71,7 +71,7 @@ namespace orx
 			Log(1, u"テクスチャマネージャーの初期化に失敗しました。");
 			return false;
 		}
-		if (!OrvexEngine::GetSprite()->init())
+		if (!OrvexEngine::GetSprite()->init(device, context))
 		{
 			Log(1, u"スプライトマネージャーの初期化に失敗しました。");
 			return false;

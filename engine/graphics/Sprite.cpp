@@ -1,5 +1,12 @@
 // CD3D11Sprite: forwards the 2D draws to the batch and flushes it through its backend.
 #include "engine/graphics/Sprite.hpp"
+#include "engine/api/Image.hpp"
+#include "engine/api/Log.hpp"
+#include "engine/core/OrvexEngine.hpp"
+#include "engine/core/interfaces/IOrvexGraphics.hpp"
+#include "engine/core/interfaces/IOrvexShader.hpp"
+#include "engine/graphics/SpriteGpuBackend.hpp"
+#include "engine/platform/gpu/Gpu.hpp"
 
 namespace orx
 {
@@ -34,11 +41,39 @@ namespace orx
 
 	CD3D11Sprite::~CD3D11Sprite() = default;
 
-	bool CD3D11Sprite::init()
+	bool CD3D11Sprite::init(platform::gpu::Device* device, platform::gpu::Context* context)
 	{
+		if (device)
+		{
+			const Image circle(FilePath(u"engine/assets/circle.png"));
+			if (!circle)
+			{
+				Log(1, u"円テクスチャが見つかりませんでした。");
+				return false;
+			}
+			SpriteTexture texture;
+			texture.format = platform::gpu::Format::R8G8B8A8_Unorm;
+			texture.pixels = std::make_shared<SpriteTexturePixels>();
+			texture.pixels->width = static_cast<int32>(circle.width());
+			texture.pixels->height = static_cast<int32>(circle.height());
+			texture.pixels->format = platform::gpu::Format::R8G8B8A8_Unorm;
+			texture.pixels->mipmaps = true;
+			const uint8* bytes = reinterpret_cast<const uint8*>(circle.data());
+			texture.pixels->bytes.assign(bytes, bytes + static_cast<size_t>(circle.width()) * circle.height() * 4);
+			m_batch.setCircleTexture(texture);
+
+			auto gpu = std::make_unique<SpriteGpuBackend>();
+			if (!gpu->init(device, context, OrvexEngine::GetGraphics(), OrvexEngine::GetShader()))
+			{
+				return false;
+			}
+			m_backend = std::move(gpu);
+		}
 		m_batch.reset();
 		return true;
 	}
+
+
 
 	void CD3D11Sprite::flush()
 	{

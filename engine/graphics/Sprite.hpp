@@ -2,6 +2,7 @@
 // once per frame through a SpriteBackend over the GPU layer.
 #pragma once
 #include <memory>
+#include "engine/base/Point.hpp"
 #include "engine/core/interfaces/IOrvexSprite.hpp"
 #include "engine/graphics/SpriteBatch.hpp"
 
@@ -13,7 +14,7 @@ namespace orx
 		CD3D11Sprite();
 		~CD3D11Sprite() override;
 
-		bool init() override;
+		bool init(platform::gpu::Device* device, platform::gpu::Context* context) override;
 
 		bool hasPendingDraws() const override { return m_batch.hasPendingDraws(); }
 
@@ -95,6 +96,8 @@ namespace orx
 
 		// The GPU half of the flush; until one is given, flush replays into nothing.
 		void setBackend(std::unique_ptr<SpriteBackend> backend) { m_backend = std::move(backend); }
+
+		SpriteBackend* backend() const { return m_backend.get(); }
 
 		const SpriteBatch& batch() const { return m_batch; }
 

@@ -210,3 +210,27 @@ TEST_F(FontTest, GlyphRegions)
 	EXPECT_EQ(space, Rect(s.x, s.y, s.advance, 0));
 	EXPECT_GT(s.advance, 0);
 }
+
+TEST_F(FontTest, EachFontBindsItsOwnAtlas)
+{
+	const Font a(20, u"Meiryo");
+	const Font b(12, u"Georgia");
+	a.draw(u"ab", Vec2(0, 0));
+	b.draw(u"cd", Vec2(0, 40));
+	a.draw(u"ef", Vec2(0, 80));
+	const auto& commands = sprite->batch().queue().commands();
+	std::vector<uint32> draws;
+	size_t textures = 0;
+	for (const SpriteCommand& c : commands)
+	{
+		textures += c.code == SpriteCommandCode::Texture ? 1 : 0;
+		if (c.code == SpriteCommandCode::Draw)
+		{
+			draws.push_back(c.value);
+		}
+	}
+	// Three runs of two glyphs, each after a change of atlas.
+	EXPECT_EQ(textures, 3u);
+	EXPECT_EQ(draws, (std::vector<uint32>{ 12, 12, 12 }));
+	EXPECT_NE(fonts->data(a.id())->atlas().texture(), fonts->data(b.id())->atlas().texture());
+}

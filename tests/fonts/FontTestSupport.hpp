@@ -59,7 +59,7 @@ namespace orx::test
 			sprite = dynamic_cast<CD3D11Sprite*>(OrvexEngine::GetSprite());
 			ASSERT_NE(fonts, nullptr);
 			ASSERT_NE(sprite, nullptr);
-			ASSERT_TRUE(sprite->init());
+			ASSERT_TRUE(sprite->init(nullptr, nullptr));
 			ASSERT_TRUE(fonts->init());
 		}
 

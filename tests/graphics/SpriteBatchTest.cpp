@@ -218,7 +218,7 @@ TEST(SpriteBatch, ValueTypesForwardThroughTheRegistry)
 	OrvexEngine engine;
 	auto* sprite = dynamic_cast<CD3D11Sprite*>(OrvexEngine::GetSprite());
 	ASSERT_NE(sprite, nullptr);
-	ASSERT_TRUE(sprite->init());
+	ASSERT_TRUE(sprite->init(nullptr, nullptr));
 	const Color c(10, 20, 30);
 
 	RectF(10, 20, 30, 40).drawFrame(2, 3, c);

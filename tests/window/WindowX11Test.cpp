@@ -1,6 +1,8 @@
 // The main window on a private X server inside this process: frame types and the fullscreen
 // round trip, which SDL's offscreen driver cannot show.
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <gtest/gtest.h>
 #include "engine/api/System.hpp"
@@ -92,4 +94,29 @@ TEST_F(X11Window, FullscreenRoundTrip)
 	EXPECT_EQ(Flags() & SDL_WINDOW_FULLSCREEN, 0u);
 	EXPECT_EQ(Window::GetState().windowType, static_cast<int32>(WindowType::Fixed));
 	EXPECT_TRUE(System::Update());
+}
+
+TEST_F(X11Window, SplashIsPaintedCentredOnScreen)
+{
+	// The engine folder links the staged "engine/splash.png".
+	ASSERT_TRUE(OrvexEngine::GetSplash()->show()) << log();
+	for (int i = 0; i < 20; ++i)
+	{
+		OrvexEngine::GetSplash()->setAlpha(5, 255);
+	}
+	const std::string tree = m_server->tool("/usr/bin/xwininfo", { "-root", "-tree" });
+	EXPECT_NE(tree.find("480x240+720+420"), std::string::npos) << tree;
+
+	// The red sphere sits in the middle of the picture, so the screen's centre is red.
+	const std::string pixel = m_server->tool("/usr/bin/convert", { "x:root[1x1+960+540]", "-depth", "8", "txt:-" });
+	int r = -1, g = -1, b = -1;
+	const size_t at = pixel.find("(");
+	ASSERT_NE(at, std::string::npos) << pixel;
+	ASSERT_EQ(std::sscanf(pixel.c_str() + at, "(%d,%d,%d", &r, &g, &b), 3) << pixel;
+	EXPECT_GT(r, 150) << pixel;
+	EXPECT_LT(g, 150) << pixel;
+	EXPECT_LT(b, 150) << pixel;
+
+	OrvexEngine::GetSplash()->close(true);
+	EXPECT_EQ(m_server->tool("/usr/bin/xwininfo", { "-root", "-tree" }).find("480x240+720+420"), std::string::npos);
 }

@@ -9,12 +9,19 @@
 
 namespace orx
 {
+	namespace platform::gpu
+	{
+		class Device;
+		class Context;
+	}
+
 	class IOrvexSprite
 	{
 	public:
 		virtual ~IOrvexSprite() = default;
 
-		virtual bool init() = 0;
+		// Without a device the batch records and its flush replays into nothing (CPU use only).
+		virtual bool init(platform::gpu::Device* device, platform::gpu::Context* context) = 0;
 
 		virtual bool hasPendingDraws() const = 0;
 

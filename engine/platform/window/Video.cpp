@@ -22,6 +22,9 @@ namespace orx::platform::window
 		// The engine keeps running when its window loses focus, and the screen saver stays off.
 		SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 		SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+		// The splash's window surface must stay in software: an accelerated one would bring a
+		// second GL context and take the engine's off this thread.
+		SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 		if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
 		{
 			return false;
