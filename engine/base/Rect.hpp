@@ -7,6 +7,9 @@
 
 namespace orx
 {
+	struct TextureRegion;
+	struct TexturedQuad;
+
 	struct Rect
 	{
 		int32 x = 0;
@@ -53,6 +56,9 @@ namespace orx
 
 		// A band from inner inside the edge to outer outside it.
 		const Rect& drawFrame(double inner, double outer, const Color& color = Color(255, 255, 255, 255)) const;
+
+		// The region's texture and uv over this rectangle's corners (implemented with the textures).
+		TexturedQuad operator()(const TextureRegion& region) const;
 
 		// The cursor (Mouse::Pos) is inside.
 		bool mouseOver() const;

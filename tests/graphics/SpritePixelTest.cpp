@@ -11,6 +11,7 @@
 #include "engine/core/interfaces/IOrvexLogger.hpp"
 #include "engine/core/interfaces/IOrvexShader.hpp"
 #include "engine/graphics/Font.hpp"
+#include "engine/graphics/Screen.hpp"
 #include "engine/graphics/Sprite.hpp"
 #include "engine/graphics/SpriteGpuBackend.hpp"
 #include "engine/platform/text/Unicode.hpp"
@@ -241,4 +242,27 @@ TEST_F(SpritePixels, TwentyThousandRectanglesInFiveDrawCalls)
 	EXPECT_EQ(context->drawCalls() - before, 5u);
 	EXPECT_EQ(at(image, 0, 0).g, 100);
 	EXPECT_EQ(at(image, 159, 119).g, 100);
+}
+
+TEST_F(SpritePixels, OnScreenMessages)
+{
+	CScreen* screen = dynamic_cast<CScreen*>(OrvexEngine::GetScreen());
+	ASSERT_NE(screen, nullptr);
+	screen->println(u"first line");
+	screen->println(u"二行目");
+	screen->print(u"unfinished 123");
+	screen->draw(true, static_cast<int32>(W), static_cast<int32>(H));
+	const Image image = frame();
+	// White text over its black shadow, one pixel down and right.
+	size_t white = 0, black = 0;
+	for (uint32 i = 0; i < W * H; ++i)
+	{
+		const Color c = image.data()[i];
+		white += (c.r > 200 && c.g > 200 && c.b > 200) ? 1 : 0;
+		black += (c.r < 8 && c.g < 8 && c.b < 8) ? 1 : 0;
+	}
+	EXPECT_GT(white, 100u);
+	EXPECT_GT(black, 20u);
+	EXPECT_EQ(at(image, 5, 5), Background);
+	expectGolden(image, "screen");
 }

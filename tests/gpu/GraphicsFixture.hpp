@@ -1,0 +1,141 @@
+// The graphics component started on a hidden window in a working directory holding a copy of
+// the engine's resources, with the registry and the configuration of the test's choice.
+#pragma once
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include "core/WorkingDir.hpp"
+#include "engine/core/OrvexEngine.hpp"
+#include "engine/graphics/Graphics.hpp"
+#include "engine/platform/gpu/GLContext.hpp"
+#include "engine/platform/window/MessageBox.hpp"
+
+namespace orx::test
+{
+	namespace gpu = platform::gpu;
+
+	// The bytes of a texture, row 0 first, through a staging copy.
+	inline std::vector<uint8_t> ReadTexture(gpu::Device& device, gpu::Context& context,
+		const std::shared_ptr<gpu::Texture2D>& texture)
+	{
+		gpu::Texture2DDesc desc;
+		desc.width = texture->desc().width;
+		desc.height = texture->desc().height;
+		desc.format = texture->desc().format;
+		desc.usage = gpu::Usage::Staging;
+		desc.cpuAccess = gpu::CpuAccess::Read;
+		std::shared_ptr<gpu::Texture2D> staging;
+		EXPECT_EQ(device.createTexture2D(desc, nullptr, staging), gpu::Result::Ok);
+		context.CopyResource(staging, texture);
+		gpu::MappedSubresource mapped;
+		EXPECT_EQ(context.Map(staging, gpu::MapType::Read, false, mapped), gpu::Result::Ok);
+		const uint32_t rowBytes = desc.width * gpu::FormatSize(desc.format);
+		std::vector<uint8_t> bytes(static_cast<size_t>(rowBytes) * desc.height);
+		for (uint32_t y = 0; y < desc.height; ++y)
+		{
+			std::memcpy(bytes.data() + y * rowBytes, static_cast<const uint8_t*>(mapped.data) + y * mapped.rowPitch, rowBytes);
+		}
+		return bytes;
+	}
+
+	namespace detail
+	{
+		inline float HalfToFloat(const uint16_t h)
+		{
+			const uint32_t e = (h >> 10) & 0x1F;
+			const uint32_t m = h & 0x3FF;
+			const float v = e == 0 ? std::ldexp(static_cast<float>(m), -24)
+				: std::ldexp(static_cast<float>(m | 0x400), static_cast<int>(e) - 25);
+			return (h & 0x8000) ? -v : v;
+		}
+
+		// Pixel 0 of a texture as four floats.
+		inline std::array<float, 4> FirstPixel(gpu::Device& device, gpu::Context& context, const std::shared_ptr<gpu::Texture2D>& texture)
+		{
+			gpu::Texture2DDesc desc;
+			desc.width = texture->desc().width;
+			desc.height = texture->desc().height;
+			desc.format = texture->desc().format;
+			desc.usage = gpu::Usage::Staging;
+			desc.cpuAccess = gpu::CpuAccess::Read;
+			std::shared_ptr<gpu::Texture2D> staging;
+			EXPECT_EQ(device.createTexture2D(desc, nullptr, staging), gpu::Result::Ok);
+			context.CopyResource(staging, texture);
+			gpu::MappedSubresource mapped;
+			context.Map(staging, gpu::MapType::Read, false, mapped);
+			const auto* p = static_cast<const uint8_t*>(mapped.data);
+			switch (desc.format)
+			{
+			case gpu::Format::R8G8B8A8_Unorm: return { p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f };
+			case gpu::Format::R32_Float: { float f; std::memcpy(&f, p, 4); return { f, 0, 0, 0 }; }
+			case gpu::Format::R10G10B10A2_Unorm:
+			{
+				uint32_t v;
+				std::memcpy(&v, p, 4);
+				return { (v & 0x3FF) / 1023.f, ((v >> 10) & 0x3FF) / 1023.f, ((v >> 20) & 0x3FF) / 1023.f, (v >> 30) / 3.f };
+			}
+			default:
+			{
+				uint16_t h[4];
+				std::memcpy(h, p, 8);
+				return { HalfToFloat(h[0]), HalfToFloat(h[1]), HalfToFloat(h[2]), HalfToFloat(h[3]) };
+			}
+			}
+		}
+	}
+
+	class GraphicsFixture : public ::testing::Test
+	{
+	protected:
+		virtual std::string config() const { return "[D3D11]\neDriverType = Hardware\n"; }
+
+		void SetUp() override
+		{
+			ASSERT_TRUE(dir.entered());
+			namespace fs = std::filesystem;
+			fs::create_directories("engine");
+			fs::copy(std::string(ORVEX_SOURCE_DIR) + "/resources/engine", "engine", fs::copy_options::recursive);
+			dir.dir().writeBytes("engine/config.ini", config());
+			platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
+			ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+			gpu::SetContextAttributes();
+			window = SDL_CreateWindow("graphics", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+			ASSERT_NE(window, nullptr);
+			engine = std::make_unique<OrvexEngine>();
+			ASSERT_TRUE(OrvexEngine::GetConfig()->load());
+			graphics = static_cast<CD3D11Graphics*>(OrvexEngine::GetGraphics());
+			ASSERT_TRUE(graphics->init(window, { 64, 48 }, true));
+		}
+
+		void TearDown() override
+		{
+			engine.reset();
+			if (window)
+			{
+				SDL_DestroyWindow(window);
+			}
+			SDL_Quit();
+			platform::window::SetMessageBoxRecorder(nullptr);
+		}
+
+		std::array<float, 4> firstPixel(const String& name)
+		{
+			const D3D11RenderTarget* target = graphics->renderTargets().target(name);
+			EXPECT_NE(target, nullptr);
+			return target ? detail::FirstPixel(*graphics->device(), *graphics->getContext(), target->texture())
+				: std::array<float, 4>{ -1, -1, -1, -1 };
+		}
+
+		WorkingDir dir;
+		SDL_Window* window = nullptr;
+		std::unique_ptr<OrvexEngine> engine;
+		CD3D11Graphics* graphics = nullptr;
+	};
+
+}
