@@ -29,6 +29,7 @@
 #include "engine/api/Font.hpp"
 #include "engine/api/Image.hpp"
 #include "engine/api/Texture.hpp"
+#include "engine/api/Graphics.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/api/Graphics.hpp"
 #include "engine/api/Input.hpp"

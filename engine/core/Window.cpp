@@ -214,9 +214,13 @@ namespace orx
 		m_state.titleBarHeight = info.borderTop;
 
 		const Point cursor{ info.cursorX, info.cursorY };
-		m_state.cursorOverWindow = cursor.intersects(Rect{ m_state.windowPos.x, m_state.windowPos.y, m_state.windowSize.x, m_state.windowSize.y });
 		const Point inClient{ cursor.x - info.clientX, cursor.y - info.clientY };
-		m_state.cursorInClient = inClient.intersects(Rect{ 0, 0, m_state.clientSize.x, m_state.clientSize.y });
+		const bool overClientArea = inClient.intersects(Rect{ 0, 0, info.clientW, info.clientH });
+		m_state.cursorInClient = info.cursorInside && inClient.intersects(Rect{ 0, 0, m_state.clientSize.x, m_state.clientSize.y });
+		// Over the frame is over the window too; a position inside the client area that SDL
+		// does not confirm is a stale one.
+		m_state.cursorOverWindow = m_state.cursorInClient
+			|| (!overClientArea && cursor.intersects(Rect{ m_state.windowPos.x, m_state.windowPos.y, m_state.windowSize.x, m_state.windowSize.y }));
 	}
 
 	bool CWindow::update()

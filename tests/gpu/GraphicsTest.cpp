@@ -4,6 +4,10 @@
 #include <cstring>
 #include <filesystem>
 #include "GraphicsFixture.hpp"
+#include <regex>
+#include "engine/api/Graphics.hpp"
+#include "engine/base/FileSystem.hpp"
+#include "engine/platform/text/Unicode.hpp"
 #include "engine/api/Image.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/graphics/Graphics.hpp"
@@ -214,5 +218,41 @@ namespace orx::test
 		graphics->clear();
 		ASSERT_TRUE(graphics->swapChain().captureScreen());
 		EXPECT_EQ(graphics->getScreenshot().data()[0], Color(11, 22, 33, 255));
+	}
+}
+
+namespace orx::test
+{
+	TEST_F(GraphicsFixture, BackgroundSetsMainAndFinalized)
+	{
+		struct Case { Color colour; ColorF finalized; };
+		const Case cases[] = {
+			{ Color(0, 0, 0, 255), ColorF(0, 0, 0, 0) },
+			{ Color(255, 255, 255, 255), ColorF(1, 1, 1, 1) },
+		};
+		for (const Case& c : cases)
+		{
+			Graphics::SetBackground(c.colour);
+			EXPECT_EQ(*graphics->renderTargets().clearColor(u"Main"), ColorF(c.colour));
+			const ColorF finalized = *graphics->renderTargets().clearColor(u"Finalized");
+			EXPECT_NEAR(finalized.a, c.finalized.a, 1e-9);
+			EXPECT_EQ(finalized.r, c.finalized.r);
+		}
+	}
+
+	TEST_F(GraphicsFixture, ScreenshotsAreNamedByLocalTimeAndSavedAsPNG)
+	{
+		const std::string path = platform::text::ToUTF8(Graphics::DefaultScreenshotPath());
+		const std::string prefix = platform::text::ToUTF8(FileSystem::InitialPath()) + "/Screenshot/";
+		ASSERT_EQ(path.rfind(prefix, 0), 0u) << path;
+		EXPECT_TRUE(std::regex_match(path.substr(prefix.size()), std::regex(R"(\d{8}-\d{6}-\d{3}\.png)"))) << path;
+
+		Graphics::SetBackground(Color(30, 60, 90));
+		graphics->clear();
+		Graphics::SaveScreenshot(dir.dir() / "Screenshot/shot.png");
+		ASSERT_TRUE(graphics->present());
+		const Image saved(dir.dir() / "Screenshot/shot.png");
+		ASSERT_EQ(saved.width(), 64u);
+		EXPECT_EQ(saved.data()[0], Color(30, 60, 90, 255));
 	}
 }

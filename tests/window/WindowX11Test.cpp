@@ -9,6 +9,8 @@
 #include "engine/api/Window.hpp"
 #include "StartedWindow.hpp"
 #include "XServer.hpp"
+// Last: X11 headers define macros that clash with engine names.
+#include <SDL_syswm.h>
 
 using namespace orx;
 
@@ -119,4 +121,44 @@ TEST_F(X11Window, SplashIsPaintedCentredOnScreen)
 
 	OrvexEngine::GetSplash()->close(true);
 	EXPECT_EQ(m_server->tool("/usr/bin/xwininfo", { "-root", "-tree" }).find("480x240+720+420"), std::string::npos);
+}
+
+TEST_F(X11Window, FocusCursorAndMinimumSizeAreRead)
+{
+	ASSERT_TRUE(System::Update());
+	SDL_Window* window = static_cast<SDL_Window*>(platform::window::MainWindowHandle());
+	SDL_SysWMinfo wm;
+	SDL_VERSION(&wm.version);
+	ASSERT_TRUE(SDL_GetWindowWMInfo(window, &wm));
+	const std::string wid = std::to_string(wm.info.x11.window);
+
+	m_server->tool("/usr/bin/xdotool", { "windowfocus", "--sync", wid });
+	const Point pos = Window::GetState().windowPos;
+	m_server->tool("/usr/bin/xdotool", { "mousemove", "--sync", std::to_string(pos.x + 10), std::to_string(pos.y + 20) });
+	for (int i = 0; i < 50 && !Window::IsFocused(); ++i)
+	{
+		platform::window::PumpMessages();
+		ASSERT_TRUE(System::Update());
+		SDL_Delay(10);
+	}
+	EXPECT_TRUE(Window::IsFocused());
+	EXPECT_TRUE(Window::GetState().cursorInClient);
+	EXPECT_TRUE(Window::GetState().cursorOverWindow);
+
+	// Outside the window, far right and bottom of the screen.
+	m_server->tool("/usr/bin/xdotool", { "mousemove", "--sync", "1910", "1070" });
+	for (int i = 0; i < 50 && Window::GetState().cursorInClient; ++i)
+	{
+		platform::window::PumpMessages();
+		ASSERT_TRUE(System::Update());
+		SDL_Delay(10);
+	}
+	EXPECT_FALSE(Window::GetState().cursorInClient);
+	EXPECT_FALSE(Window::GetState().cursorOverWindow);
+
+	// Dragging the frame cannot make the window smaller than 20 x 80.
+	int minW = 0, minH = 0;
+	SDL_GetWindowMinimumSize(window, &minW, &minH);
+	EXPECT_EQ(minW, 20);
+	EXPECT_EQ(minH, 80);
 }

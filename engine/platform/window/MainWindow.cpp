@@ -105,7 +105,20 @@ namespace orx::platform::window
 			info.minimized = (flags & SDL_WINDOW_MINIMIZED) != 0;
 			info.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
 			info.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
-			SDL_GetGlobalMouseState(&info.cursorX, &info.cursorY);
+			// Inside the window SDL's own tracking is exact; outside it the global position
+			// comes from the window system and may lag behind.
+			info.cursorInside = SDL_GetMouseFocus() == window;
+			if (info.cursorInside)
+			{
+				int x = 0, y = 0;
+				SDL_GetMouseState(&x, &y);
+				info.cursorX = info.clientX + x;
+				info.cursorY = info.clientY + y;
+			}
+			else
+			{
+				SDL_GetGlobalMouseState(&info.cursorX, &info.cursorY);
+			}
 		});
 		return info;
 	}

@@ -24,6 +24,8 @@ namespace orx::platform::window
 		bool minimized = false;
 		bool maximized = false;
 		bool focused = false;
+		// The cursor is over the client area (SDL's mouse focus is this window).
+		bool cursorInside = false;
 		// The cursor on the screen.
 		std::int32_t cursorX = 0;
 		std::int32_t cursorY = 0;
