@@ -31,7 +31,6 @@
 #include "engine/api/Texture.hpp"
 #include "engine/api/Graphics.hpp"
 #include "engine/audio/Wave.hpp"
-#include "engine/api/Graphics.hpp"
 #include "engine/api/Input.hpp"
 #include "engine/api/Key.hpp"
 #include "engine/api/Log.hpp"
