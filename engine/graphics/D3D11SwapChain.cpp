@@ -5,6 +5,7 @@
 #include "engine/api/Log.hpp"
 #include "engine/platform/time/Clock.hpp"
 #include "engine/platform/window/CursorClip.hpp"
+#include "engine/platform/window/MainWindow.hpp"
 
 namespace orx
 {
@@ -60,6 +61,16 @@ namespace orx
 		desc.bufferCount = 1;
 		desc.window = window;
 		desc.windowed = true;
+		if (window && window == platform::window::MainWindowHandle())
+		{
+			// The main window belongs to the primary thread: changes go through its call queue.
+			desc.operations.setFullscreen = [](bool fullscreen, uint32 width, uint32 height) {
+				return platform::window::SetMainWindowFullscreen(fullscreen, static_cast<int32>(width), static_cast<int32>(height));
+			};
+			desc.operations.resize = [](uint32 width, uint32 height) {
+				platform::window::ResizeMainWindow(static_cast<int32>(width), static_cast<int32>(height));
+			};
+		}
 		if (gpu::SwapChain::Create(*device, *context, desc, m_swapChain) < 0)
 		{
 			Log(1, u"スワップチェーンの作成に失敗しました。");

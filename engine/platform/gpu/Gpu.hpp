@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -479,6 +480,14 @@ namespace orx::platform::gpu
 	// Enumerates output 0; false when SDL knows no display.
 	std::shared_ptr<Output> EnumOutput(uint32_t index);
 
+	// How the swap chain changes its window; without these it calls SDL itself (fine on the thread
+	// that owns the window, as in tests).
+	struct WindowOperations
+	{
+		std::function<bool(bool fullscreen, uint32_t width, uint32_t height)> setFullscreen;
+		std::function<void(uint32_t width, uint32_t height)> resize;
+	};
+
 	struct SwapChainDesc
 	{
 		ModeDesc buffer;
@@ -486,6 +495,7 @@ namespace orx::platform::gpu
 		uint32_t bufferCount = 1;
 		void* window = nullptr; // SDL_Window*
 		bool windowed = true;
+		WindowOperations operations;
 	};
 
 	// Buffer 0 is a (multisampled) texture drawn like any target; present resolves it, blits it

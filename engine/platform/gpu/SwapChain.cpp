@@ -189,8 +189,13 @@ namespace orx::platform::gpu
 		{
 			return Result::InvalidArgument;
 		}
+		const WindowOperations& ops = m_desc.operations;
 		if (m_fullscreen)
 		{
+			if (ops.setFullscreen)
+			{
+				return ops.setFullscreen(true, mode.width, mode.height) ? Result::Ok : Result::Fail;
+			}
 			SDL_DisplayMode display{};
 			display.w = static_cast<int>(mode.width);
 			display.h = static_cast<int>(mode.height);
@@ -200,14 +205,24 @@ namespace orx::platform::gpu
 				return Result::Fail;
 			}
 		}
-		SDL_SetWindowSize(window, static_cast<int>(mode.width), static_cast<int>(mode.height));
+		if (ops.resize)
+		{
+			ops.resize(mode.width, mode.height);
+		}
+		else
+		{
+			SDL_SetWindowSize(window, static_cast<int>(mode.width), static_cast<int>(mode.height));
+		}
 		return Result::Ok;
 	}
 
 	int32_t SwapChain::setFullscreenState(const bool fullscreen, const Output*)
 	{
-		auto* window = static_cast<SDL_Window*>(m_desc.window);
-		if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0) != 0)
+		const WindowOperations& ops = m_desc.operations;
+		const bool done = ops.setFullscreen
+			? ops.setFullscreen(fullscreen, m_desc.buffer.width, m_desc.buffer.height)
+			: SDL_SetWindowFullscreen(static_cast<SDL_Window*>(m_desc.window), fullscreen ? SDL_WINDOW_FULLSCREEN : 0) == 0;
+		if (!done)
 		{
 			return Result::Fail;
 		}
