@@ -81,6 +81,14 @@ namespace
 		if (ok)
 		{
 			SDL_GL_SetSwapInterval(0);
+			// An empty frame of its own: clear and swap.
+			using ClearColorFn = void (*)(float, float, float, float);
+			using ClearFn = void (*)(unsigned int);
+			const auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
+			const auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
+			using FinishFn = void (*)();
+			const auto finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
+			constexpr unsigned int ColorBufferBit = 0x00004000;
 			SDL_ShowWindow(window);
 			SDL_Event event;
 			while (SDL_PollEvent(&event))
@@ -93,7 +101,17 @@ namespace
 				while (SDL_PollEvent(&event))
 				{
 				}
+				if (clearColor && clear)
+				{
+					clearColor(0.0f, 0.0f, 0.0f, 1.0f);
+					clear(ColorBufferBit);
+				}
 				SDL_GL_SwapWindow(window);
+				// The clear must really happen, not wait in the driver's queue.
+				if (finish)
+				{
+					finish();
+				}
 			}
 			frameMs = MsSince(start) / g_frames;
 		}

@@ -61,10 +61,7 @@ namespace orx
 
 	CWindow::~CWindow()
 	{
-		if (m_icon)
-		{
-			m_icon = false;
-		}
+		// A custom icon belongs to the SDL window and goes with it.
 		platform::window::ClipCursorToMainWindow(false);
 		if (m_instanceLocked)
 		{
