@@ -1,12 +1,10 @@
 // CD3D11Sprite: forwards the 2D draws to the batch and flushes it through its backend.
 #include "engine/graphics/Sprite.hpp"
-#include "engine/api/Image.hpp"
 #include "engine/api/Log.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexGraphics.hpp"
 #include "engine/core/interfaces/IOrvexShader.hpp"
 #include "engine/graphics/SpriteGpuBackend.hpp"
-#include "engine/platform/gpu/Gpu.hpp"
 
 namespace orx
 {
@@ -45,22 +43,13 @@ namespace orx
 	{
 		if (device)
 		{
-			const Image circle(FilePath(u"engine/assets/circle.png"));
-			if (!circle)
+			m_circle = Texture(FilePath(u"engine/assets/circle.png"), true);
+			if (m_circle.isEmpty())
 			{
 				Log(1, u"円テクスチャが見つかりませんでした。");
 				return false;
 			}
-			SpriteTexture texture;
-			texture.format = platform::gpu::Format::R8G8B8A8_Unorm;
-			texture.pixels = std::make_shared<SpriteTexturePixels>();
-			texture.pixels->width = static_cast<int32>(circle.width());
-			texture.pixels->height = static_cast<int32>(circle.height());
-			texture.pixels->format = platform::gpu::Format::R8G8B8A8_Unorm;
-			texture.pixels->mipmaps = true;
-			const uint8* bytes = reinterpret_cast<const uint8*>(circle.data());
-			texture.pixels->bytes.assign(bytes, bytes + static_cast<size_t>(circle.width()) * circle.height() * 4);
-			m_batch.setCircleTexture(texture);
+			m_batch.setCircleTexture(SpriteTexture{ m_circle.id(), m_circle.format(), m_circle.keepAlive() });
 
 			auto gpu = std::make_unique<SpriteGpuBackend>();
 			if (!gpu->init(device, context, OrvexEngine::GetGraphics(), OrvexEngine::GetShader()))

@@ -2,7 +2,7 @@
 // once per frame through a SpriteBackend over the GPU layer.
 #pragma once
 #include <memory>
-#include "engine/base/Point.hpp"
+#include "engine/api/Texture.hpp"
 #include "engine/core/interfaces/IOrvexSprite.hpp"
 #include "engine/graphics/SpriteBatch.hpp"
 
@@ -103,6 +103,7 @@ namespace orx
 
 	private:
 		std::unique_ptr<SpriteBackend> m_backend;
+		Texture m_circle;
 		SpriteBatch m_batch;
 	};
 }

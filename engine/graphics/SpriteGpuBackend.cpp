@@ -2,7 +2,9 @@
 // the transform constant, and the states handed on to the graphics component.
 #include "engine/graphics/SpriteGpuBackend.hpp"
 #include <cstring>
+#include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexGraphics.hpp"
+#include "engine/core/interfaces/IOrvexTexture.hpp"
 #include "engine/core/interfaces/IOrvexShader.hpp"
 #include "engine/platform/gpu/Gpu.hpp"
 
@@ -220,11 +222,16 @@ namespace orx
 
 	void SpriteGpuBackend::setTexture(const uint32 slot, const SpriteTexture& texture)
 	{
-		std::shared_ptr<gpu::ShaderResourceView> view = texture.view;
-		if (!view && texture.pixels)
+		if (!texture.view && !texture.pixels)
 		{
-			view = upload(texture.pixels);
+			// A texture of the texture component, bound by its id.
+			if (IOrvexTexture* textures = OrvexEngine::GetTexture())
+			{
+				textures->setPS(slot, texture.id);
+			}
+			return;
 		}
+		const std::shared_ptr<gpu::ShaderResourceView> view = texture.view ? texture.view : upload(texture.pixels);
 		m_context->PSSetShaderResources(slot, 1, &view);
 	}
 }

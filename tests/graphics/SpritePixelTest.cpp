@@ -7,6 +7,7 @@
 #include "core/WorkingDir.hpp"
 #include "engine/api/Font.hpp"
 #include "engine/api/Image.hpp"
+#include "engine/api/Texture.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexLogger.hpp"
 #include "engine/core/interfaces/IOrvexShader.hpp"
@@ -205,7 +206,18 @@ TEST_F(SpritePixels, TexturedRegionsAndQuads)
 	sprite->drawTextureRegion(checker, 10, 10, 74, 74, 0, 0, 1, 1, Color(255, 255, 255));
 	sprite->drawTextureRegion(checker, 84, 10, 148, 74, 0, 0, 2, 2, Color(255, 128, 128));
 	sprite->drawTexturedQuad(checker, 20, 80, 140, 84, 150, 115, 10, 110, 0, 0, 4, 1, Color(255, 255, 255, 200));
+	// A texture of the texture component, bound by its id.
+	Image stripes(4, 4);
+	for (uint32 i = 0; i < 16; ++i)
+	{
+		stripes.data()[i] = (i % 4) < 2 ? Color(0, 255, 0) : Color(255, 0, 255);
+	}
+	const Texture texture(stripes);
+	ASSERT_FALSE(texture.isEmpty());
+	texture.resize(16, 16).draw(Vec2(140, 100));
 	const Image image = frame();
+	EXPECT_EQ(at(image, 141, 101), Color(0, 255, 0, 255));
+	EXPECT_EQ(at(image, 154, 114), Color(255, 0, 255, 255));
 	EXPECT_EQ(at(image, 11, 11), Color(255, 220, 60, 255));
 	EXPECT_EQ(at(image, 27, 11), Color(40, 40, 200, 255));
 	EXPECT_EQ(sprite->backend() ? static_cast<SpriteGpuBackend*>(sprite->backend())->uploadedTextureCount() : 0u, 1u);

@@ -123,18 +123,6 @@ namespace orx::platform::fonts
 		}
 	}
 
-	void SetConfigFile(const std::string& path)
-	{
-		std::lock_guard guard(Lock());
-		State& s = S();
-		s.configFile = path;
-		if (s.config)
-		{
-			FcConfigDestroy(s.config);
-			s.config = nullptr;
-		}
-	}
-
 	bool AddFontFile(const std::string& path)
 	{
 		std::lock_guard guard(Lock());

@@ -30,10 +30,9 @@ namespace orx::platform::fonts
 	// The result of GlyphFont::outline when the glyph cannot be rendered.
 	constexpr uint32 GlyphError = 0xFFFFFFFFu;
 
-	// Reads the engine's own fontconfig rules (face names the system lacks mapped to installed
-	// ones) from this file before the first font is made; relative paths are taken from the
-	// working directory. Without the call, "engine/fonts.conf" is read when it exists.
-	void SetConfigFile(const std::string& path);
+	// The engine's own fontconfig rules (face names the system lacks mapped to installed ones)
+	// are read from "engine/fonts.conf" in the working directory, when it exists, before the
+	// first font is made.
 
 	// Makes a font file's faces available to this process only. False when the file is missing
 	// or holds no font.
