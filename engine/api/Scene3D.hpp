@@ -7,11 +7,11 @@
 #include "engine/base/Types.hpp"
 #include "engine/base/Vec2.hpp"
 #include "engine/base/Vec3.hpp"
+#include "engine/api/Renderer.hpp"
+#include "engine/api/Texture.hpp"
 
 namespace orx
 {
-	class Renderer;
-
 	struct Camera
 	{
 		Vec3 eye{ 0, 4, -16 };
@@ -86,6 +86,13 @@ namespace orx
 		constexpr Box(const Vec3& c, const Vec3& s, const Quaternion& q = Quaternion()) : center(c), size(s), rotation(q) {}
 
 		constexpr Box(const Vec3& c, const double s) : center(c), size(s, s, s) {}
+
+		// Queues the unit cube scaled to size, rotated and moved to center; without a renderer
+		// the scene's default deferred renderer draws it.
+		const Box& draw(const ColorF& color = ColorF(1, 1, 1, 1), const Optional<Renderer>& renderer = none) const;
+
+		const Box& draw(const Texture& texture, const ColorF& color = ColorF(1, 1, 1, 1),
+			const Optional<Renderer>& renderer = none) const;
 	};
 
 	struct Sphere
@@ -97,6 +104,9 @@ namespace orx
 		constexpr Sphere() = default;
 
 		constexpr Sphere(const Vec3& c, const double r, const Quaternion& q = Quaternion()) : center(c), radius(r), rotation(q) {}
+
+		// Queues the unit sphere scaled to radius, rotated and moved to center.
+		const Sphere& draw(const ColorF& color = ColorF(1, 1, 1, 1), const Optional<Renderer>& renderer = none) const;
 	};
 
 	namespace Scene3D
@@ -107,5 +117,11 @@ namespace orx
 
 		// An index of 128 or more changes nothing.
 		void SetLight(uint32 index, const Light& light);
+
+		// The world point that the camera maps to the pixel of "Main" at depth 0 (near) .. 1 (far).
+		Vec3 Unproject(const Vec2& pixel, double depth);
+
+		// The ray from the camera's eye through the pixel.
+		Ray ScreenToRay(const Vec2& pixel);
 	}
 }

@@ -240,6 +240,10 @@ namespace orx
 		{
 			platform::window::ClipCursorToClient(window->getHWND(), state.clientSize.x, state.clientSize.y);
 		}
+		else
+		{
+			platform::window::ReleaseCursorClip();
+		}
 
 		profiler->tick();
 		++m_frameCount;

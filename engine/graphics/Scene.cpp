@@ -1,6 +1,14 @@
-// CD3D11Scene: the 3D scene.
+// CD3D11Scene: the 3D scene, its draw lists and its passes.
 #include "engine/graphics/Scene.hpp"
+#include <cmath>
 #include "engine/api/Log.hpp"
+#include "engine/core/OrvexEngine.hpp"
+#include "engine/core/interfaces/IOrvexGraphics.hpp"
+#include "engine/core/interfaces/IOrvexMesh.hpp"
+#include "engine/core/interfaces/IOrvexShader.hpp"
+#include "engine/core/interfaces/IOrvexTexture.hpp"
+#include "engine/graphics/MeshGenerators.hpp"
+#include "engine/platform/gpu/Gpu.hpp"
 
 namespace orx
 {
@@ -10,15 +18,307 @@ namespace orx
 		return new CD3D11Scene();
 	}
 
-	bool CD3D11Scene::init(platform::gpu::Device*, platform::gpu::Context*, const Point& size)
+	namespace
 	{
+		const BlendState BlendOff{ false, BlendValue::SrcAlpha, BlendValue::InvSrcAlpha, BlendValue::OpAdd };
+
+		SamplerState MeshSampler(const RendererState& state)
+		{
+			return SamplerState{ state.filter == TextureFilter::Anisotropic ? 4u : 0u, state.address, state.filter };
+		}
+
+		Vec2 TargetSize()
+		{
+			IOrvexGraphics* graphics = OrvexEngine::GetGraphics();
+			const Point size = graphics ? graphics->getRenderTargetSize() : Point(0, 0);
+			return Vec2(size.x, size.y);
+		}
+	}
+
+	CD3D11Scene::CD3D11Scene()
+		: m_lightBlock(std::make_unique<LightBlock>())
+	{
+	}
+
+	CD3D11Scene::~CD3D11Scene()
+	{
+		for (SceneDrawList& list : m_lists)
+		{
+			list.reset();
+			list.rendererQueue.clear();
+			list.textureQueue.clear();
+		}
+		m_screenQuad.release();
+		m_buffers.reset();
+	}
+
+	bool CD3D11Scene::init(platform::gpu::Device* device, platform::gpu::Context* context, const Point& size)
+	{
+		m_device = device;
+		m_context = context;
+		auto buffers = std::make_unique<Buffers>();
+		if (!buffers->camera.init(device, context, sizeof(CameraConstants), false, 0)
+			|| !buffers->world.init(device, context, sizeof(WorldConstants), false, 1)
+			|| !buffers->eyeFog.init(device, context, sizeof(EyeFogConstants), true, 0)
+			|| !buffers->drawColor.init(device, context, sizeof(DrawColorConstants), true, 1)
+			|| !buffers->lightCamera.init(device, context, sizeof(LightCameraConstants), false, 0)
+			|| !buffers->lights.init(device, context, sizeof(LightBlock), true, 0)
+			|| !buffers->finalize.init(device, context, sizeof(FinalizeConstants), true, 0)
+			|| !buffers->fxaa.init(device, context, sizeof(FXAAConstants), true, 0))
+		{
+			return false;
+		}
+		m_buffers = std::move(buffers);
+		m_defaultRenderer = Renderer(defaultDeferredRendererState());
+		m_builtinMeshes[0] = Mesh(createPlaneMesh(1, 1, 1, 1, 0, 0, 0));
+		m_builtinMeshes[1] = Mesh(createBoxMesh(Vec3(1, 1, 1), false));
+		m_builtinMeshes[2] = Mesh(createSphereMesh(1, 24, false));
+		m_builtinMeshes[3] = Mesh(createDiscMesh(1, 0, 63));
+		m_builtinMeshes[4] = Mesh(createCylinderMesh(1, 1));
+		m_builtinMeshes[5] = Mesh(createConeMesh(1, 1));
+		m_builtinMeshes[6] = Mesh(createPlaneMesh(1, 1, 1, 1, 0, 0, 1));
+		if (!m_screenQuad.init(device, context))
+		{
+			return false;
+		}
 		m_camera.setAspect(Vec2(size.x, size.y));
+		m_lists[0].reset();
+		m_lists[1].reset();
+		m_initialized = true;
 		return true;
 	}
 
-	const Mesh& CD3D11Scene::builtinMesh(uint32)
+	const Mesh& CD3D11Scene::builtinMesh(const uint32 index)
 	{
-		return m_nullMesh;
+		return index < BuiltinMeshCount ? m_builtinMeshes[index] : m_nullMesh;
+	}
+
+	bool CD3D11Scene::hasDeferredDraws()
+	{
+		return m_lists[1].hasDraws();
+	}
+
+	bool CD3D11Scene::hasForwardDraws()
+	{
+		return m_lists[0].hasDraws();
+	}
+
+	void CD3D11Scene::addMesh(const Mesh& mesh, const Optional<Texture>& texture, const Mat4x4& world,
+		const ColorF& color, const Optional<Renderer>& renderer)
+	{
+		if (renderer)
+		{
+			const bool forward = renderer->getState().pipeline == RendererPipeline::Forward;
+			m_lists[forward ? 0 : 1].push(mesh, texture, world, color, *renderer);
+		}
+		else
+		{
+			m_lists[1].push(mesh, texture, world, color, m_defaultRenderer);
+		}
+	}
+
+	void CD3D11Scene::selectShaders(const int32 kind, const bool forward)
+	{
+		IOrvexShader* shader = OrvexEngine::GetShader();
+		const char16_t* vs = nullptr;
+		const char16_t* ps = nullptr;
+		if (!forward)
+		{
+			if (kind == SceneShaderKind::Mesh || kind == SceneShaderKind::MeshFog)
+			{
+				vs = ps = u"MeshDeferred";
+			}
+			else if (kind == SceneShaderKind::TexturedMesh || kind == SceneShaderKind::TexturedMeshFog)
+			{
+				vs = ps = u"TexturedMeshDeferred";
+			}
+		}
+		else
+		{
+			const int32 mode = m_fog.mode;
+			const bool fogged = mode == FogMode::Linear || mode == FogMode::SquareExponential;
+			switch (kind)
+			{
+			case SceneShaderKind::Mesh:
+				vs = ps = u"MeshForward";
+				break;
+			case SceneShaderKind::TexturedMesh:
+				vs = ps = u"TexturedMeshForward";
+				break;
+			case SceneShaderKind::MeshFog:
+				vs = fogged ? u"MeshForwardFog" : u"MeshForward";
+				ps = mode == FogMode::Linear ? u"MeshForwardLinearFog"
+					: mode == FogMode::SquareExponential ? u"MeshForwardSquareExponentialFog" : u"MeshForward";
+				break;
+			case SceneShaderKind::TexturedMeshFog:
+				vs = fogged ? u"TexturedMeshForwardFog" : u"TexturedMeshForward";
+				ps = mode == FogMode::Linear ? u"TexturedMeshForwardLinearFog"
+					: mode == FogMode::SquareExponential ? u"TexturedMeshForwardSquareExponentialFog"
+					: u"TexturedMeshForward";
+				break;
+			default:
+				break;
+			}
+		}
+		if (shader && vs)
+		{
+			shader->setVS(vs);
+			shader->setPS(ps);
+		}
+	}
+
+	void CD3D11Scene::applyRenderer(const Renderer& renderer, const bool forward)
+	{
+		IOrvexGraphics* graphics = OrvexEngine::GetGraphics();
+		if (!graphics)
+		{
+			return;
+		}
+		const RendererState state = renderer.getState();
+		graphics->setRasterizerState(static_cast<uint32>(state.rasterizer));
+		graphics->setBlendState(forward ? state.blend : BlendOff);
+		graphics->setSamplerStatePS(0, MeshSampler(state));
+		graphics->setDepthState(DepthState{ state.depthTest, state.depthWrite ? 1 : 0 });
+	}
+
+	void CD3D11Scene::replay(SceneDrawList& list, const bool forward)
+	{
+		IOrvexGraphics* graphics = OrvexEngine::GetGraphics();
+		IOrvexShader* shader = OrvexEngine::GetShader();
+		IOrvexMesh* meshes = OrvexEngine::GetMesh();
+		IOrvexTexture* textures = OrvexEngine::GetTexture();
+		if (!m_initialized || !graphics || !shader || !meshes || !textures)
+		{
+			list.reset();
+			list.rendererQueue.clear();
+			list.textureQueue.clear();
+			return;
+		}
+		m_camera.updateProjection(TargetSize());
+		graphics->setInputLayout(u"Mesh");
+		shader->setConstantBuffer(m_buffers->camera);
+		shader->setConstantBuffer(m_buffers->world);
+		shader->setConstantBuffer(m_buffers->eyeFog);
+		shader->setConstantBuffer(m_buffers->drawColor);
+		m_cameraConstants.viewProjection = m_camera.viewProjection().transposed();
+		m_buffers->camera.update(&m_cameraConstants, sizeof m_cameraConstants);
+		const Vec3& eye = m_camera.camera().eye;
+		m_eyeFogConstants.eye = Float4(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z), 0);
+		m_eyeFogConstants.fog = MakeFogBlock(m_fog);
+		m_buffers->eyeFog.update(&m_eyeFogConstants, sizeof m_eyeFogConstants);
+
+		size_t draw = 0;
+		for (const SceneDrawCommand& command : list.commands)
+		{
+			switch (command.code)
+			{
+			case SceneCommand::SelectShaders:
+				selectShaders(command.argument, forward);
+				break;
+			case SceneCommand::BindTexture:
+				if (!list.textureQueue.empty())
+				{
+					textures->setPS(static_cast<uint32>(command.argument), list.textureQueue.front());
+					list.textureQueue.pop_front();
+				}
+				break;
+			case SceneCommand::ApplyRenderer:
+				if (!list.rendererQueue.empty())
+				{
+					applyRenderer(list.rendererQueue.front(), forward);
+					list.rendererQueue.pop_front();
+				}
+				break;
+			case SceneCommand::Draw:
+			{
+				const Mesh& mesh = list.meshes[draw];
+				meshes->bind(mesh);
+				m_worldConstants.world = list.worlds[draw].transposed();
+				m_buffers->world.update(&m_worldConstants, sizeof m_worldConstants);
+				m_drawColorConstants.color = list.colors[draw];
+				m_buffers->drawColor.update(&m_drawColorConstants, sizeof m_drawColorConstants);
+				m_context->DrawIndexed(mesh.indexCount(), 0, 0);
+				++draw;
+				break;
+			}
+			default:
+				break;
+			}
+		}
+		list.reset();
+	}
+
+	void CD3D11Scene::drawDeferredGeometry()
+	{
+		replay(m_lists[1], false);
+	}
+
+	void CD3D11Scene::drawForward()
+	{
+		replay(m_lists[0], true);
+	}
+
+	void CD3D11Scene::drawLightAccumulation()
+	{
+		IOrvexShader* shader = OrvexEngine::GetShader();
+		if (!m_initialized || !shader)
+		{
+			return;
+		}
+		shader->setVS(u"LightAccumulation");
+		shader->setPS(m_fog.mode == FogMode::Linear ? u"LightAccumulationLinearFog"
+			: m_fog.mode == FogMode::SquareExponential ? u"LightAccumulationSquareExponentialFog"
+			: u"LightAccumulation");
+		shader->setConstantBuffer(m_buffers->lightCamera);
+		shader->setConstantBuffer(m_buffers->lights);
+		const Vec2 size = TargetSize();
+		m_lightCameraConstants = MakeLightCameraConstants(m_camera.view(), m_camera.camera().fov,
+			static_cast<int32>(size.x), static_cast<int32>(size.y));
+		FillLightBlock(*m_lightBlock, m_lights, m_ambient, m_camera.camera().eye, m_fog);
+		m_buffers->lightCamera.update(&m_lightCameraConstants, sizeof m_lightCameraConstants);
+		m_buffers->lights.update(m_lightBlock.get(), sizeof(LightBlock));
+		m_screenQuad.draw(false);
+	}
+
+	void CD3D11Scene::drawFinalize(const bool linear)
+	{
+		IOrvexShader* shader = OrvexEngine::GetShader();
+		IOrvexGraphics* graphics = OrvexEngine::GetGraphics();
+		if (!m_initialized || !shader || !graphics)
+		{
+			return;
+		}
+		shader->setVS(u"ScreenQuad");
+		shader->setPS(u"Finalize");
+		shader->setConstantBuffer(m_buffers->finalize);
+		m_finalizeConstants.fogColor = ToFloat4(m_fog.color);
+		m_buffers->finalize.update(&m_finalizeConstants, sizeof m_finalizeConstants);
+		graphics->setSamplerStatePS(1, SamplerState{ 0, TextureAddress::Clamp,
+			linear ? TextureFilter::MinMagMipLinear : TextureFilter::MinMagMipPoint });
+		m_screenQuad.draw(false);
+	}
+
+	void CD3D11Scene::applyFXAA()
+	{
+		IOrvexShader* shader = OrvexEngine::GetShader();
+		if (!m_initialized || !shader)
+		{
+			return;
+		}
+		static const char16_t* const Shaders[4] = { u"FXAA_None", u"FXAA_Q20", u"FXAA_Q25", u"FXAA_Q39" };
+		shader->setVS(u"ScreenQuad");
+		if (m_fxaaQuality >= 0 && m_fxaaQuality <= 3)
+		{
+			shader->setPS(Shaders[m_fxaaQuality]);
+		}
+		if (m_fxaaQuality != 0)
+		{
+			const Vec2 size = TargetSize();
+			shader->setConstantBuffer(m_buffers->fxaa);
+			m_fxaaConstants = MakeFXAAConstants(static_cast<int32>(size.x), static_cast<int32>(size.y));
+			m_buffers->fxaa.update(&m_fxaaConstants, sizeof m_fxaaConstants);
+		}
+		m_screenQuad.draw(true);
 	}
 
 	void CD3D11Scene::setCamera(const Camera& camera)

@@ -115,8 +115,9 @@ namespace orx
 
 	Vec3 UnprojectPoint(const Vec2& pixel, const double depth, const Vec2& size, const Mat4x4& inverseViewProjection)
 	{
-		const double ndcX = pixel.x / (size.x * 0.5) - 1.0;
-		const double ndcY = -(pixel.y / (size.y * 0.5) - 1.0);
+		// A target with a zero side (minimised) maps every pixel to the centre of that axis.
+		const double ndcX = size.x > 0.0 ? pixel.x / (size.x * 0.5) - 1.0 : 0.0;
+		const double ndcY = size.y > 0.0 ? -(pixel.y / (size.y * 0.5) - 1.0) : 0.0;
 		const Float4 t = transformCoord(
 			Float4(static_cast<float>(ndcX), static_cast<float>(ndcY), static_cast<float>(depth), 1.0f), inverseViewProjection);
 		return { t.x, t.y, t.z };

@@ -1,0 +1,32 @@
+// ScreenQuad: the full-screen quad of the screen-space passes (four vertices of float2 position
+// and float2 texcoord, six 16-bit indices).
+#pragma once
+#include <memory>
+#include "engine/base/Types.hpp"
+
+namespace orx
+{
+	namespace platform::gpu
+	{
+		class Device;
+		class Context;
+		class Buffer;
+	}
+
+	class ScreenQuad
+	{
+	public:
+		bool init(platform::gpu::Device* device, platform::gpu::Context* context);
+
+		// Depth off, rasterizer 1, blending off, clamped sampler at slot 0 (linear or point), the
+		// "ScreenQuad" layout, then six indices. It sets no shaders.
+		void draw(bool linear) const;
+
+		void release();
+
+	private:
+		platform::gpu::Context* m_context = nullptr;
+		std::shared_ptr<platform::gpu::Buffer> m_vertexBuffer;
+		std::shared_ptr<platform::gpu::Buffer> m_indexBuffer;
+	};
+}

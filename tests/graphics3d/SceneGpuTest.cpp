@@ -1,0 +1,141 @@
+// The mesh table and the scene on the GPU: built-in meshes uploaded whole, the Null Mesh standing in
+// for a failed mesh, the lifetime of a mesh id, and the constants the passes upload.
+#include <cmath>
+#include <gtest/gtest.h>
+#include "SceneFixture.hpp"
+#include "engine/api/Scene3D.hpp"
+#include "engine/graphics/Mesh.hpp"
+#include "engine/graphics/MeshGenerators.hpp"
+#include "engine/platform/debug/DebugOutput.hpp"
+
+namespace orx::test
+{
+	namespace
+	{
+		std::string& Lines()
+		{
+			static std::string lines;
+			return lines;
+		}
+
+		void Record(const std::u16string& line)
+		{
+			for (const char16_t c : line)
+			{
+				Lines() += c < 0x80 ? static_cast<char>(c) : '?';
+			}
+		}
+	}
+
+	TEST_F(SceneFixture, BuiltinMeshesAreUploadedWhole)
+	{
+		auto* meshes = static_cast<CD3D11Mesh*>(OrvexEngine::GetMesh());
+		const MeshObject expected[BuiltinMeshCount] = {
+			createPlaneMesh(1, 1, 1, 1, 0, 0, 0),
+			createBoxMesh(Vec3(1, 1, 1), false),
+			createSphereMesh(1, 24, false),
+			createDiscMesh(1, 0, 63),
+			createCylinderMesh(1, 1),
+			createConeMesh(1, 1),
+			createPlaneMesh(1, 1, 1, 1, 0, 0, 1),
+		};
+		for (uint32 i = 0; i < BuiltinMeshCount; ++i)
+		{
+			SCOPED_TRACE(i);
+			const Mesh& mesh = scene->builtinMesh(i);
+			EXPECT_NE(mesh.id(), 0u);
+			EXPECT_EQ(meshes->vertexCount(mesh.id()), expected[i].vertices.size());
+			EXPECT_EQ(mesh.indexCount(), expected[i].indices.size());
+		}
+		EXPECT_EQ(scene->builtinMesh(2).indexCount(), 6912u);
+		EXPECT_EQ(meshes->vertexCount(scene->builtinMesh(2).id()), 1225u);
+		// The Null Mesh: a 3 x 3 x 3 box.
+		EXPECT_EQ(meshes->vertexCount(0), 24u);
+		EXPECT_EQ(meshes->indexCount(0), 36u);
+	}
+
+	TEST_F(SceneFixture, EmptyMeshObjectGivesTheNullMesh)
+	{
+		MeshObject noIndices = createBoxMesh(Vec3(1, 1, 1), false);
+		noIndices.indices.clear();
+		MeshObject noVertices = createBoxMesh(Vec3(1, 1, 1), false);
+		noVertices.vertices.clear();
+		for (const MeshObject* object : { &noIndices, &noVertices })
+		{
+			Lines().clear();
+			platform::debug::SetDebugOutputRecorder(&Record);
+			OrvexEngine::GetLogger()->open();
+			const Mesh mesh(*object);
+			platform::debug::SetDebugOutputRecorder(nullptr);
+			EXPECT_EQ(mesh.id(), 0u);
+			EXPECT_EQ(mesh.indexCount(), 36u) << "draws the Null Mesh";
+			EXPECT_NE(Lines().find("CD3D11Mesh: "), std::string::npos) << Lines();
+		}
+	}
+
+	TEST_F(SceneFixture, MeshLivesUntilItsLastCopy)
+	{
+		auto* meshes = static_cast<CD3D11Mesh*>(OrvexEngine::GetMesh());
+		uint32 id = 0;
+		{
+			auto first = std::make_unique<Mesh>(createSphereMesh(1, 4, false));
+			id = first->id();
+			ASSERT_NE(id, 0u);
+			const Mesh copy = *first;
+			first.reset();
+			EXPECT_TRUE(meshes->has(id));
+			EXPECT_EQ(copy.indexCount(), 192u);
+			// A draw queued with the mesh keeps it alive until the pass has replayed it.
+			scene->addMesh(copy, none, Mat4x4::Identity(), ColorF(1, 1, 1, 1), none);
+		}
+		EXPECT_TRUE(meshes->has(id));
+		scene->drawDeferredGeometry();
+		EXPECT_FALSE(meshes->has(id));
+		EXPECT_TRUE(meshes->has(0));
+	}
+
+	TEST_F(SceneFixture, LightPassUploadsTheLightsInPackingOrder)
+	{
+		Scene3D::SetLight(5, Light::Point(ColorF(1, 0, 0, 1), Vec3(5, 6, 7), Vec3(1, 0, 0)));
+		Scene3D::SetLight(9, Light::Directional(ColorF(0, 1, 0, 1), Vec3(0, 0, 3)));
+		Scene3D::SetLight(2, Light::Point(ColorF(0, 0, 1, 1), Vec3(2, 3, 4), Vec3(1, 0, 0)));
+		scene->setAmbientLight(ColorF(0.25, 0.5, 0.75, 1));
+		scene->drawLightAccumulation();
+		const LightBlock& block = scene->lightBlock();
+		EXPECT_EQ(block.directionalCount, 1);
+		EXPECT_EQ(block.lightCount, 3);
+		EXPECT_EQ(block.entries[0].vector, Float4(0, 0, 1, 0));
+		EXPECT_EQ(block.entries[1].vector, Float4(2, 3, 4, 0));
+		EXPECT_EQ(block.entries[2].vector, Float4(5, 6, 7, 0));
+		EXPECT_EQ(block.ambient, Float4(0.25f, 0.5f, 0.75f, 1));
+		EXPECT_EQ(block.eye[2], -16.0f);
+		// The light camera: tan(22.5 degrees) and the aspect of "Main".
+		EXPECT_FLOAT_EQ(scene->lightCameraConstants().tanHalfFovY, static_cast<float>(std::tan(3.141592653589793 / 8)));
+		EXPECT_FLOAT_EQ(scene->lightCameraConstants().aspect, 160.0f / 120.0f);
+	}
+
+	TEST_F(SceneFixture, FXAAConstantsAreTheInversePixelSizeAndSkippedAtLevelZero)
+	{
+		scene->applyFXAA();
+		EXPECT_EQ(scene->fxaaConstants().inversePixelSize, Float4(1.0f / 160, 1.0f / 120, 0, 0));
+		ASSERT_TRUE(graphics->ResizeBuffer(80, 60));
+		scene->setFXAAQuality(0);
+		scene->applyFXAA();
+		EXPECT_EQ(scene->fxaaConstants().inversePixelSize, Float4(1.0f / 160, 1.0f / 120, 0, 0)) << "not rewritten";
+		scene->setFXAAQuality(3);
+		scene->applyFXAA();
+		EXPECT_EQ(scene->fxaaConstants().inversePixelSize, Float4(1.0f / 80, 1.0f / 60, 0, 0));
+	}
+
+	TEST_F(SceneFixture, ScreenToRayThroughTheCentreIsTheViewDirection)
+	{
+		const Ray ray = Scene3D::ScreenToRay(Vec2(80, 60));
+		EXPECT_EQ(ray.origin.x, 0);
+		EXPECT_EQ(ray.origin.y, 4);
+		EXPECT_EQ(ray.origin.z, -16);
+		const double length = std::sqrt(3.0 * 3.0 + 16.0 * 16.0);
+		EXPECT_NEAR(ray.direction.x, 0, 1e-5);
+		EXPECT_NEAR(ray.direction.y, -3 / length, 1e-5);
+		EXPECT_NEAR(ray.direction.z, 16 / length, 1e-5);
+	}
+}
