@@ -32,6 +32,20 @@ src="$seeds/source.png"
 [ -e "$seeds/fuzz_GIFFuzz/anim.gif" ] || convert -delay 5 "$src" \( "$src" -flop -repage 12x8+3+2 \) -dispose background "$seeds/fuzz_GIFFuzz/anim.gif"
 [ -e "$seeds/fuzz_TIFFFuzz/pages.tif" ] || convert "$src" \( "$src" -depth 16 -compress zip \) "$seeds/fuzz_TIFFFuzz/pages.tif"
 [ -e "$seeds/fuzz_TIFFFuzz/tiles.tif" ] || convert "$src" -alpha off -define tiff:tile-geometry=16x16 -compress lzw "$seeds/fuzz_TIFFFuzz/tiles.tif"
+# The engine's own formats, made with ImageMagick: BMP (24-bit, 8-bit palette), TGA (32-bit both ways,
+# 24-bit), ASCII PPM, DDS (uncompressed, DXT1, DXT5).
+for h in DDSFuzz BMPFuzz TGAFuzz PPMFuzz; do mkdir -p "$seeds/fuzz_$h"; done
+small="$seeds/small.png"
+[ -e "$small" ] || convert "$src" -resize 9x6! "$small"
+[ -e "$seeds/fuzz_BMPFuzz/rgb.bmp" ] || convert "$small" BMP3:"$seeds/fuzz_BMPFuzz/rgb.bmp"
+[ -e "$seeds/fuzz_BMPFuzz/palette.bmp" ] || convert "$small" -type Palette -compress none BMP3:"$seeds/fuzz_BMPFuzz/palette.bmp"
+[ -e "$seeds/fuzz_TGAFuzz/bottom.tga" ] || convert "$small" "$seeds/fuzz_TGAFuzz/bottom.tga"
+[ -e "$seeds/fuzz_TGAFuzz/top.tga" ] || convert "$small" -orient TopLeft "$seeds/fuzz_TGAFuzz/top.tga"
+[ -e "$seeds/fuzz_TGAFuzz/rgb.tga" ] || convert "$small" -alpha off "$seeds/fuzz_TGAFuzz/rgb.tga"
+[ -e "$seeds/fuzz_PPMFuzz/ascii.ppm" ] || convert "$small" -compress none "$seeds/fuzz_PPMFuzz/ascii.ppm"
+for c in none dxt1 dxt5; do
+  [ -e "$seeds/fuzz_DDSFuzz/$c.dds" ] || convert "$small" -define dds:compression=$c -define dds:mipmaps=0 "$seeds/fuzz_DDSFuzz/$c.dds"
+done
 for harness in build-fuzz/fuzz/fuzz_*; do
   [ -x "$harness" ] || continue
   corpus="$seeds/$(basename "$harness")"

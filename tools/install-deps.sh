@@ -7,7 +7,7 @@ packages=(
   # toolchain and test tools
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang clang-14 libclang-rt-14-dev
   # window, GPU, input
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
   # images

@@ -2,6 +2,7 @@
 // the footer, line-by-line flushing and writers on several threads.
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -291,6 +292,20 @@ TEST_F(LoggerTest, LinesOfSeveralThreadsStayWhole)
 	}
 	EXPECT_EQ(onceLines, 10);	// ids 1000..1009, once each over all threads
 	EXPECT_EQ(g_echoes.size(), static_cast<size_t>(Threads * Lines + 10));
+}
+
+TEST_F(LoggerTest, AFileThatCannotBeMadeStillEchoes)
+{
+	std::filesystem::create_directories(m_dir.dir().nativeChild(LogName));
+	{
+		auto logger = openLogger();
+		logger->write(u"kept for the debugger", 2);
+		logger->writeOnce(2, u"once", 7);
+		logger->writeOnce(2, u"once again", 7);
+	}
+	const std::vector<std::u16string> expected = { u"[warning]kept for the debugger\n", u"[warning]once\n" };
+	EXPECT_EQ(g_echoes, expected);
+	EXPECT_TRUE(std::filesystem::is_directory(m_dir.dir().nativeChild(LogName)));
 }
 
 TEST(EscapeHTML, EveryReservedCharacter)

@@ -119,3 +119,21 @@ TEST(StartupFailure, MissingConfigurationIsWrittenFromTheDefaultText)
 	EXPECT_EQ(Read(dir, "engine/config.ini"), expected);
 	EXPECT_NE(Read(dir, "HueDuel_log.html").find("<p class=\"info\">config が見つからなかったので、デフォルトの config を作成しました。</p>\n"), std::string::npos);
 }
+
+TEST(StartupFailure, LogIsNamedAfterTheProgramFileWithItsNameEscaped)
+{
+	test::TempDir dir;
+	const std::string program = dir.nativeChild("Hue&Duel's.bin");
+	std::filesystem::copy_file(ORVEX_HUEDUEL, program);
+	std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+	std::filesystem::create_directories(dir.nativeChild("run"));
+
+	const test::ProgramResult result = test::RunProgram(program, dir.nativeChild("run"), dir.nativeChild("stderr.txt"), 30000);
+	ASSERT_TRUE(result.exited);
+	EXPECT_EQ(result.status, 255);
+
+	// The file name keeps the characters; the title and heading escape them.
+	const std::string log = dir.readBytes("run/Hue&Duel's_log.html");
+	EXPECT_NE(log.find("<title>Hue&amp;Duel&apos;s Log</title>\n"), std::string::npos) << log.substr(0, 200);
+	EXPECT_NE(log.find("<h2>Hue&amp;Duel&apos;s Log</h2>\n"), std::string::npos);
+}

@@ -1,6 +1,7 @@
 // The graphics component up on a hidden window of llvmpipe inside a fresh working directory that
 // holds a copy of the engine's resources, for tests of the scene's passes.
 #pragma once
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,7 +40,10 @@ namespace orx::test
 			graphics = static_cast<CD3D11Graphics*>(OrvexEngine::GetGraphics());
 			ASSERT_TRUE(graphics->init(window, { Width, Height }, true));
 			scene = static_cast<CD3D11Scene*>(OrvexEngine::GetScene());
-			graphics->setClearColor(u"Main", ColorF(0.1, 0.1, 0.15, 1.0));
+			// As the background setter does: "Finalized" gets the colour with alpha = sqrt of its luma.
+			const ColorF background(0.1, 0.1, 0.15, 1.0);
+			graphics->setClearColor(u"Main", background);
+			graphics->setClearColor(u"Finalized", ColorF(background.r, background.g, background.b, std::sqrt(background.grayscale())));
 			graphics->clear();
 		}
 

@@ -1,0 +1,8 @@
+// The TGA reader on arbitrary bytes.
+#include "ImageFileFuzz.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	orx::fuzz::DecodeAsFile(data, size, "tga", orx::fuzz::FromReader<orx::decodeTGA>);
+	return 0;
+}

@@ -1,0 +1,250 @@
+// The scene's passes on llvmpipe: a lit textured box and a sphere under point lights, deferred and
+// forward, fog on and off, each FXAA level and 2D over 3D, compared with golden pictures made by this
+// build (ORVEX_UPDATE_GOLDEN=1 writes them anew), plus what the pictures must show whatever the goldens.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "SceneFixture.hpp"
+#include "engine/api/Scene3D.hpp"
+#include "engine/api/Texture.hpp"
+#include "engine/base/Rect.hpp"
+#include "engine/graphics/RenderTargets.hpp"
+
+namespace orx::test
+{
+	namespace
+	{
+		const Color Clear(26, 26, 38, 255); // the fixture's "Main" clear colour (0.1, 0.1, 0.15)
+
+		std::string GoldenPath(const std::string& name)
+		{
+			return std::string(ORVEX_SOURCE_DIR) + "/tests/graphics3d/golden/" + name + ".png";
+		}
+
+		String ToPath(const std::string& path)
+		{
+			return String(path.begin(), path.end());
+		}
+
+		// Every channel within tolerance, but for a few pixels along edges (rasterisation may differ
+		// by one pixel between drivers' versions).
+		void ExpectMatchesGolden(const Image& picture, const std::string& name)
+		{
+			const std::string path = GoldenPath(name);
+			if (std::getenv("ORVEX_UPDATE_GOLDEN"))
+			{
+				ASSERT_TRUE(picture.save(ToPath(path)));
+				return;
+			}
+			const Image golden = Image::load(ToPath(path));
+			ASSERT_TRUE(golden) << "missing golden " << path;
+			ASSERT_EQ(golden.width(), picture.width());
+			ASSERT_EQ(golden.height(), picture.height());
+			size_t off = 0;
+			int worst = 0;
+			for (size_t i = 0; i < size_t(golden.width()) * golden.height(); ++i)
+			{
+				const Color a = golden.data()[i];
+				const Color b = picture.data()[i];
+				const int d = std::max({ std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b) });
+				worst = std::max(worst, d);
+				off += d > 6;
+			}
+			EXPECT_LE(off, golden.width() * golden.height() / 200) << name << ": worst channel difference " << worst;
+			if (off > golden.width() * golden.height() / 200)
+			{
+				// For a look at what differs.
+				picture.save(ToPath(::testing::TempDir() + "scene-" + name + ".png"));
+			}
+		}
+
+		Color At(const Image& picture, const int32 x, const int32 y)
+		{
+			return picture.data()[y * picture.width() + x];
+		}
+
+		// Within two steps a channel (the half-float targets round the clear colour).
+		bool Near(const Color& a, const Color& b, const int tolerance = 2)
+		{
+			return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+		}
+
+		int Brightness(const Color& c)
+		{
+			return c.r + c.g + c.b;
+		}
+
+		// 8 x 8 squares of white and orange.
+		Image Checker()
+		{
+			Image image(64, 64);
+			for (uint32 y = 0; y < 64; ++y)
+			{
+				for (uint32 x = 0; x < 64; ++x)
+				{
+					image.data()[y * 64 + x] = ((x / 8 + y / 8) % 2) ? Color(255, 255, 255, 255) : Color(230, 120, 20, 255);
+				}
+			}
+			return image;
+		}
+	}
+
+	class ScenePixels : public SceneFixture
+	{
+	protected:
+		void SetUp() override
+		{
+			SceneFixture::SetUp();
+			if (HasFatalFailure())
+			{
+				return;
+			}
+			texture = Texture(Checker(), true);
+			Scene3D::SetCamera(Camera{ { 0, 3, -6 }, { 0, 0, 0 }, { 0, 1, 0 }, 45, 0.1, 100 });
+			scene->setAmbientLight(ColorF(0.15, 0.15, 0.15, 1));
+			Scene3D::SetLight(0, Light::Point(ColorF(1, 0.95, 0.9, 1), Vec3(2, 3, -3), Vec3(1, 0, 0.02)));
+			Scene3D::SetLight(1, Light::Point(ColorF(0.3, 0.4, 1.0, 1), Vec3(-3, 1, -2), Vec3(1, 0.1, 0)));
+		}
+
+		// The box's centre is at about (48, 60) and the sphere's at (112, 60) on the 160 x 120 target.
+		void drawObjects(const Optional<Renderer>& renderer)
+		{
+			Box(Vec3(-1.2, 0, 0), Vec3(1.5, 1.5, 1.5), Quaternion(0, 0.2588190451, 0, 0.9659258263)).draw(texture, ColorF(1, 1, 1, 1), renderer);
+			Sphere(Vec3(1.2, 0, 0), 0.8).draw(ColorF(0.2, 0.6, 0.9, 1), renderer);
+		}
+
+		Texture texture;
+	};
+
+	TEST_F(ScenePixels, DeferredAndForwardWithFogOffAndOn)
+	{
+		struct Case
+		{
+			const char* name;
+			bool forward;
+			bool fog;
+		};
+		const Case cases[] = {
+			{ "deferred", false, false },
+			{ "deferred-fog", false, true },
+			{ "forward", true, false },
+			{ "forward-fog", true, true },
+		};
+		Image plain[2];
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			Fog fog;
+			if (c.fog)
+			{
+				fog.color = ColorF(0.8, 0.8, 0.8, 1);
+				fog.start = 2;
+				fog.end = 12;
+				fog.mode = FogMode::Linear;
+			}
+			scene->setFog(fog);
+			drawObjects(c.forward ? Optional<Renderer>(Renderer(defaultForwardRendererState())) : none);
+			EXPECT_EQ(scene->hasForwardDraws(), c.forward);
+			const Image picture = frame();
+			ExpectMatchesGolden(picture, c.name);
+			// Both objects cover their centres; the corners keep the clear colour.
+			EXPECT_FALSE(Near(At(picture, 48, 60), Clear, 10));
+			EXPECT_FALSE(Near(At(picture, 112, 60), Clear, 10));
+			EXPECT_TRUE(Near(At(picture, 2, 2), Clear));
+			if (!c.fog)
+			{
+				plain[c.forward] = picture;
+			}
+			else
+			{
+				// Fog pulls the sphere toward the light grey of the fog.
+				const Color before = At(plain[c.forward], 112, 60);
+				const Color after = At(picture, 112, 60);
+				EXPECT_GT(Brightness(after), Brightness(before) + 60) << "fog did not show";
+			}
+		}
+	}
+
+	TEST_F(ScenePixels, PointLightsLightTheSideFacingThem)
+	{
+		// One white light far on the right of a grey sphere in the middle of the picture.
+		Scene3D::SetLight(0, Light::Point(ColorF(1, 1, 1, 1), Vec3(8, 0, -1), Vec3(1, 0, 0)));
+		Scene3D::SetLight(1, Light());
+		Sphere(Vec3(0, 0, 0), 1.2).draw(ColorF(0.6, 0.6, 0.6, 1), none);
+		const Image picture = frame();
+		const int right = Brightness(At(picture, 96, 62));
+		const int left = Brightness(At(picture, 64, 62));
+		EXPECT_GT(right, left + 150) << right << " against " << left;
+		// The unlit side still shows the ambient light, not the clear colour.
+		EXPECT_FALSE(Near(At(picture, 64, 62), Clear, 10));
+	}
+
+	TEST_F(ScenePixels, EachFXAALevel)
+	{
+		Image pictures[4];
+		for (int32 level = 0; level < 4; ++level)
+		{
+			SCOPED_TRACE(level);
+			scene->setFXAAQuality(level);
+			drawObjects(none);
+			pictures[level] = frame();
+			ExpectMatchesGolden(pictures[level], "fxaa" + std::to_string(level));
+		}
+		// Anti-aliasing changes edge pixels only; level 0 leaves the picture as composed.
+		for (int32 level = 1; level < 4; ++level)
+		{
+			size_t changed = 0;
+			for (size_t i = 0; i < size_t(Width) * Height; ++i)
+			{
+				changed += !(pictures[0].data()[i] == pictures[level].data()[i]);
+			}
+			EXPECT_GT(changed, 0u) << level;
+			EXPECT_LT(changed, size_t(Width) * Height / 4) << level;
+		}
+	}
+
+	TEST_F(ScenePixels, TwoDimensionalDrawsLieOverTheScene)
+	{
+		drawObjects(none);
+		Rect(90, 40, 40, 40).draw(Color(20, 220, 60, 255));
+		const Image picture = frame();
+		ExpectMatchesGolden(picture, "2d-over-3d");
+		EXPECT_EQ(At(picture, 110, 60), Color(20, 220, 60, 255)) << "over the sphere";
+		EXPECT_FALSE(Near(At(picture, 48, 60), Clear, 10)) << "the box is still drawn";
+	}
+
+	TEST_F(ScenePixels, PointLightOfRangeZeroKeepsTheLightFinite)
+	{
+		// No attenuation at all and a strong colour: the light sum must not overflow to infinity.
+		Scene3D::SetLight(2, Light::Point(ColorF(50, 50, 50, 1), Vec3(0, 0.5, -1), Vec3(0, 0, 0)));
+		drawObjects(none);
+		graphics->render();
+		const D3D11RenderTarget* light = graphics->renderTargets().target(u"LightAccumulation");
+		ASSERT_NE(light, nullptr);
+		namespace gpu = platform::gpu;
+		gpu::Texture2DDesc desc = light->texture()->desc();
+		desc.usage = gpu::Usage::Staging;
+		desc.cpuAccess = gpu::CpuAccess::Read;
+		desc.bindFlags = 0;
+		desc.mipLevels = 1;
+		std::shared_ptr<gpu::Texture2D> staging;
+		ASSERT_EQ(graphics->device()->createTexture2D(desc, nullptr, staging), gpu::Result::Ok);
+		graphics->getContext()->CopyResource(staging, light->texture());
+		gpu::MappedSubresource mapped;
+		ASSERT_EQ(graphics->getContext()->Map(staging, gpu::MapType::Read, false, mapped), gpu::Result::Ok);
+		size_t lit = 0;
+		for (uint32 y = 0; y < desc.height; ++y)
+		{
+			const auto* row = reinterpret_cast<const uint16_t*>(static_cast<const uint8*>(mapped.data) + y * mapped.rowPitch);
+			for (uint32 x = 0; x < desc.width * 4; ++x)
+			{
+				// Exponent all ones: infinity or NaN in half precision.
+				ASSERT_NE(row[x] & 0x7C00, 0x7C00) << "at " << x / 4 << ", " << y;
+				lit += (row[x] & 0x7FFF) != 0;
+			}
+		}
+		graphics->getContext()->Unmap(staging);
+		EXPECT_GT(lit, 0u);
+	}
+}
