@@ -4,7 +4,7 @@
 #include "engine/api/Log.hpp"
 #include "engine/base/BinaryReader.hpp"
 #include "engine/base/FileSystem.hpp"
-#include "engine/image/ImageFileWrite.hpp"
+#include "engine/image/ImageFileOutput.hpp"
 #include "engine/image/ImageFormats.hpp"
 
 namespace orx
@@ -124,7 +124,7 @@ namespace orx
 		{
 			return false;
 		}
-		return WriteFileReplacing(path, bytes.data(), bytes.size());
+		return WriteImageFile(path, bytes.data(), bytes.size());
 	}
 
 	std::vector<uint8> CGDIPlus::encodeWithGDIPlusEncoder(const Optional<imaging::ClassId>& encoder, const Image& image)
@@ -217,6 +217,6 @@ namespace orx
 			file.insert(file.end(), gif.begin() + imaging::GIFHeadSize + imaging::GIFControlSize, gif.end() - 1);
 		}
 		file.push_back(0x3B);
-		return WriteFileReplacing(path, file.data(), file.size());
+		return WriteImageFile(path, file.data(), file.size());
 	}
 }

@@ -47,4 +47,11 @@ namespace orx
 		}
 		return true;
 	}
+
+	bool WriteImageFile(const FilePath& path, const void* bytes, const size_t size)
+	{
+		ImageFileOutput out(path);
+		out.write(bytes, size);
+		return out.commit();
+	}
 }

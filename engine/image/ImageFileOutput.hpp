@@ -37,4 +37,7 @@ namespace orx
 
 		bool m_committed = false;
 	};
+
+	// A whole encoding written through ImageFileOutput; false (the old file kept) when anything failed.
+	bool WriteImageFile(const FilePath& path, const void* bytes, size_t size);
 }

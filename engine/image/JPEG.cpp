@@ -2,7 +2,7 @@
 // opaque alpha, encoding 4:2:0 at a clamped quality. Every TurboJPEG result is checked.
 #include <algorithm>
 #include <turbojpeg.h>
-#include "engine/image/ImageFileWrite.hpp"
+#include "engine/image/ImageFileOutput.hpp"
 #include "engine/image/LibraryCodecs.hpp"
 
 namespace orx
@@ -105,6 +105,6 @@ namespace orx
 		{
 			return false;
 		}
-		return WriteFileReplacing(path, bytes.data(), bytes.size());
+		return WriteImageFile(path, bytes.data(), bytes.size());
 	}
 }

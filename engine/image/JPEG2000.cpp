@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <openjpeg.h>
-#include "engine/image/ImageFileWrite.hpp"
+#include "engine/image/ImageFileOutput.hpp"
 #include "engine/image/LibraryCodecs.hpp"
 
 namespace orx
@@ -322,6 +322,6 @@ namespace orx
 		{
 			return false;
 		}
-		return WriteFileReplacing(path, out.data(), out.size());
+		return WriteImageFile(path, out.data(), out.size());
 	}
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <png.h>
 #include "engine/base/FileSystem.hpp"
-#include "engine/image/ImageFileWrite.hpp"
+#include "engine/image/ImageFileOutput.hpp"
 #include "engine/image/LibraryCodecs.hpp"
 
 namespace orx
@@ -259,6 +259,6 @@ namespace orx
 		{
 			return false;
 		}
-		return WriteFileReplacing(path, bytes.data(), bytes.size());
+		return WriteImageFile(path, bytes.data(), bytes.size());
 	}
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <webp/decode.h>
 #include <webp/encode.h>
-#include "engine/image/ImageFileWrite.hpp"
+#include "engine/image/ImageFileOutput.hpp"
 #include "engine/image/LibraryCodecs.hpp"
 
 namespace orx
@@ -124,7 +124,7 @@ namespace orx
 		picture.stats = &stats;
 		const bool encoded = WebPEncode(&config, &picture) != 0;
 		WebPPictureFree(&picture);
-		const bool ok = encoded && writer.size > 0 && WriteFileReplacing(path, writer.mem, writer.size);
+		const bool ok = encoded && writer.size > 0 && WriteImageFile(path, writer.mem, writer.size);
 		WebPMemoryWriterClear(&writer);
 		return ok;
 	}

@@ -448,7 +448,7 @@ namespace orx::test
 			dir.writeBytes(name, "previous contents");
 			EXPECT_FALSE(Save(c.format, c.image, dir / name, c.setting));
 			EXPECT_EQ(dir.readBytes(name), "previous contents");
-			EXPECT_FALSE(std::filesystem::exists(dir.nativeChild(name + ".writing")));
+			EXPECT_FALSE(std::filesystem::exists(dir.nativeChild(name + ".part")));
 		}
 		EXPECT_TRUE(encodeJPEG(Image(70000, 1, Color(1, 2, 3)), 90).empty());
 		EXPECT_TRUE(encodePNG(Image(), 248).empty());
