@@ -223,7 +223,9 @@ namespace orx::test
 				return RunTool({ "import", "-window", wid, dir.nativeChild("grab.png") }, xenv) == 0
 					&& Image(dir / "grab.png").data() && Image(dir / "grab.png").data()[0] == Background;
 			}, 10s);
-			RunTool({ "xdotool", "windowfocus", "--sync", wid, "key", "Print" }, xenv);
+			// Held for several frames: keys are sampled once per frame, so a tap shorter than a
+			// frame can fall between two samples on a loaded machine.
+			RunTool({ "xdotool", "windowfocus", "--sync", wid, "keydown", "Print", "sleep", "0.3", "keyup", "Print" }, xenv);
 			saved = WaitFor([&] {
 				std::error_code ec;
 				return fs::exists(dir.nativeChild("Screenshot"), ec) && !fs::is_empty(dir.nativeChild("Screenshot"), ec);
