@@ -43,6 +43,7 @@ namespace orx
 
 		// For the engine's own checks: the targets and the swap chain.
 		const D3D11RenderTargetManager& renderTargets() const { return m_renderTargets; }
+		D3D11RenderTargetManager& renderTargets() { return m_renderTargets; }
 		D3D11SwapChain& swapChain() { return m_swapChain; }
 		platform::gpu::Device* device() { return m_device.device(); }
 		const platform::gpu::SampleDesc& sampleDesc() const { return m_sample; }

@@ -93,6 +93,12 @@ namespace orx::test
 	class GraphicsFixture : public ::testing::Test
 	{
 	protected:
+		static std::vector<std::pair<std::u16string, std::u16string>>& Boxes()
+		{
+			static std::vector<std::pair<std::u16string, std::u16string>> boxes;
+			return boxes;
+		}
+
 		virtual std::string config() const { return "[D3D11]\neDriverType = Hardware\n"; }
 
 		void SetUp() override
@@ -102,7 +108,10 @@ namespace orx::test
 			fs::create_directories("engine");
 			fs::copy(std::string(ORVEX_SOURCE_DIR) + "/resources/engine", "engine", fs::copy_options::recursive);
 			dir.dir().writeBytes("engine/config.ini", config());
-			platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
+			Boxes().clear();
+			platform::window::SetMessageBoxRecorder([](const std::u16string& text, const std::u16string& caption) {
+				Boxes().emplace_back(text, caption);
+			});
 			ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
 			gpu::SetContextAttributes();
 			window = SDL_CreateWindow("graphics", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

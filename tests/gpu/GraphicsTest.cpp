@@ -55,6 +55,25 @@ namespace orx::test
 		EXPECT_EQ(capture.data()[64 * 48 - 1], Color(11, 22, 33, 255));
 	}
 
+	TEST_F(GraphicsFixture, TheDefaultDriverShowsNoBoxAndMultisamples)
+	{
+		EXPECT_TRUE(Boxes().empty());
+		EXPECT_EQ(graphics->sampleDesc().count, 4u) << "llvmpipe offers 4 samples";
+	}
+
+	TEST_F(GraphicsFixture, RenderHooksRunWithTheirArgument)
+	{
+		std::vector<std::pair<int32, int32>> calls;
+		graphics->setRenderHook([&](int32 argument) { calls.emplace_back(2, argument); }, 2, 17);
+		graphics->setRenderHook([&](int32 argument) { calls.emplace_back(4, argument); }, 4, 1);
+		ASSERT_TRUE(graphics->render());
+		ASSERT_TRUE(graphics->render());
+		EXPECT_EQ(calls, (std::vector<std::pair<int32, int32>>{ { 2, 17 }, { 2, 17 } }));
+		graphics->setRenderHook(nullptr, 2, 0);
+		ASSERT_TRUE(graphics->render());
+		EXPECT_EQ(calls.size(), 2u) << "an empty callable unsets the phase";
+	}
+
 	TEST_F(GraphicsFixture, ResizeRecreatesTargetsAndKeepsClearColours)
 	{
 		graphics->setClearColor(u"Main", ColorF(0.2, 0.4, 0.6, 1.0));
@@ -214,6 +233,9 @@ namespace orx::test
 
 	TEST_F(WarpGraphicsFixture, WarpRunsWithoutMultisampling)
 	{
+		ASSERT_EQ(Boxes().size(), 1u);
+		EXPECT_EQ(Boxes()[0].second, u"初期化エラー");
+		EXPECT_NE(Boxes()[0].first.find(u"WARP"), std::u16string::npos);
 		EXPECT_EQ(graphics->sampleDesc().count, 1u);
 		graphics->clear();
 		ASSERT_TRUE(graphics->swapChain().captureScreen());
