@@ -7,6 +7,7 @@
 #include "engine/base/FileSystem.hpp"
 #include "engine/core/EngineVersion.hpp"
 #include "engine/core/OrvexEngine.hpp"
+#include "engine/platform/gpu/GLContext.hpp"
 #include "engine/platform/window/CursorClip.hpp"
 #include "engine/platform/window/MessageBox.hpp"
 
@@ -105,6 +106,12 @@ namespace orx
 		if (!OrvexEngine::GetConfig()->load())
 		{
 			return false;
+		}
+
+		// "WARP" asks for the software rasterizer, which has to be chosen before SDL loads GL.
+		if (OrvexEngine::GetConfig()->getINIReader().getOr<String>(u"D3D11.eDriverType", u"") == u"WARP")
+		{
+			platform::gpu::SelectSoftwareRasterizer();
 		}
 
 		IOrvexSplash* splash = OrvexEngine::GetSplash();

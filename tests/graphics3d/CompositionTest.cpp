@@ -1,0 +1,95 @@
+// Frame composition with the scene: which passes a frame runs, the render hooks and their order,
+// and the 2D batch on top.
+#include <vector>
+#include "SceneFixture.hpp"
+#include "engine/api/Scene3D.hpp"
+#include "engine/base/Rect.hpp"
+
+namespace orx::test
+{
+	namespace
+	{
+		const Color MainClear(26, 26, 38, 255);
+		const Color FinalizedClear(200, 40, 40, 255);
+
+		bool Near(const Color& a, const Color& b)
+		{
+			return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+		}
+	}
+
+	class Composition : public SceneFixture
+	{
+	protected:
+		void SetUp() override
+		{
+			SceneFixture::SetUp();
+			if (HasFatalFailure())
+			{
+				return;
+			}
+			// A "Finalized" that differs from "Main" shows whether the 3D path ran.
+			graphics->setClearColor(u"Finalized", ColorF(FinalizedClear));
+			graphics->clear();
+		}
+	};
+
+	TEST_F(Composition, TwoDimensionalOnlyFrameSkipsEveryScenePass)
+	{
+		Rect(10, 10, 20, 20).draw(Color(0, 255, 0, 255));
+		const Image picture = frame();
+		EXPECT_TRUE(Near(picture.data()[0], MainClear)) << "no FXAA copy of Finalized";
+		EXPECT_EQ(picture.data()[20 * Width + 20], Color(0, 255, 0, 255));
+	}
+
+	TEST_F(Composition, HooksRunInPhaseOrderWithTheirArgumentsAndForceThe3DPath)
+	{
+		std::vector<int32> calls;
+		for (int32 phase = 3; phase >= 0; --phase)
+		{
+			graphics->setRenderHook([&calls, phase](const int32 argument) { calls.push_back(phase * 100 + argument); }, phase,
+				phase + 7);
+		}
+		const Image picture = frame();
+		EXPECT_EQ(calls, (std::vector<int32>{ 7, 108, 209, 310 }));
+		EXPECT_TRUE(Near(picture.data()[0], FinalizedClear)) << "FXAA copied Finalized into Main";
+	}
+
+	TEST_F(Composition, OnlyAPhaseTwoHookStillRunsFXAA)
+	{
+		int32 seen = -1;
+		graphics->setRenderHook([&seen](const int32 argument) { seen = argument; }, 2, 42);
+		const Image picture = frame();
+		EXPECT_EQ(seen, 42);
+		EXPECT_TRUE(Near(picture.data()[0], FinalizedClear));
+		// Unset again: the frame is 2D only once more.
+		graphics->setRenderHook(RenderHook(), 2, 0);
+		seen = -1;
+		const Image after = frame();
+		EXPECT_EQ(seen, -1);
+		EXPECT_TRUE(Near(after.data()[0], MainClear));
+	}
+
+	TEST_F(Composition, HookPhaseOutsideZeroToThreeIsIgnored)
+	{
+		bool called = false;
+		for (const int32 phase : { -1, 4 })
+		{
+			graphics->setRenderHook([&called](int32) { called = true; }, phase, 0);
+		}
+		const Image picture = frame();
+		EXPECT_FALSE(called);
+		EXPECT_TRUE(Near(picture.data()[0], MainClear)) << "no hook set, so no 3D path";
+	}
+
+	TEST_F(Composition, ForwardOnlyFrameDrawsOverTheFinalizedClearColour)
+	{
+		Sphere(Vec3(0, 1, 0), 2).draw(ColorF(0.2, 0.9, 0.2, 1), Renderer(defaultForwardRendererState()));
+		EXPECT_FALSE(scene->hasDeferredDraws());
+		const Image picture = frame();
+		EXPECT_TRUE(Near(picture.data()[0], FinalizedClear));
+		const Color centre = picture.data()[(Height / 2) * Width + Width / 2];
+		EXPECT_GT(centre.g, 150);
+		EXPECT_LT(centre.r, 100);
+	}
+}
