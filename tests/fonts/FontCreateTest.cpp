@@ -175,4 +175,6 @@ TEST_F(FontWithoutEngineFolder, MissingBuiltInFilesAreTriedOnceQuietly)
 	EXPECT_FALSE(Logged(u"mplus-1p-bold.ttf"));
 	// The face is still found among the system's fonts.
 	EXPECT_NE(Font(20, Typeface::Bold).id(), 0u);
+	// The engine's face rules come from the working folder: without it "Meiryo" is not mapped.
+	EXPECT_NE(platform::fonts::MatchFamily("Meiryo"), "UmePlus P Gothic");
 }

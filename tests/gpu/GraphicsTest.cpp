@@ -278,3 +278,21 @@ namespace orx::test
 		EXPECT_EQ(saved.data()[0], Color(30, 60, 90, 255));
 	}
 }
+
+namespace orx::test
+{
+	TEST_F(GraphicsFixture, CapturedPixelsAreOpaque)
+	{
+		ASSERT_GT(graphics->sampleDesc().count, 1u) << "the capture resolves a multisampled buffer";
+		graphics->setClearColor(u"Main", ColorF(1.0, 0.5, 0.0, 0.25));
+		graphics->clear();
+		ASSERT_TRUE(graphics->swapChain().captureScreen());
+		const Image& capture = graphics->getScreenshot();
+		size_t wrong = 0;
+		for (size_t i = 0; i < static_cast<size_t>(capture.width()) * capture.height(); ++i)
+		{
+			wrong += capture.data()[i] != Color(255, 128, 0, 255);
+		}
+		EXPECT_EQ(wrong, 0u);
+	}
+}

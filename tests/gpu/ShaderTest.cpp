@@ -135,3 +135,74 @@ namespace orx::test
 		EXPECT_TRUE(shaders.getVSBytecode(u"MeshDeferred").empty()) << "not listed";
 	}
 }
+
+#include "engine/platform/debug/DebugOutput.hpp"
+
+namespace orx::test
+{
+	namespace
+	{
+		std::vector<std::u16string>& Lines16()
+		{
+			static std::vector<std::u16string> lines;
+			return lines;
+		}
+
+		size_t Count(const std::u16string& text)
+		{
+			size_t n = 0;
+			for (const std::u16string& line : Lines16())
+			{
+				n += line.find(text) != std::u16string::npos;
+			}
+			return n;
+		}
+
+		struct RecordLog
+		{
+			RecordLog()
+			{
+				Lines16().clear();
+				OrvexEngine::GetLogger()->open();
+				platform::debug::SetDebugOutputRecorder([](const std::u16string& text) { Lines16().push_back(text); });
+			}
+			~RecordLog() { platform::debug::SetDebugOutputRecorder(nullptr); }
+		};
+	}
+
+	TEST_F(EngineFixture, EachKindReportsOnlyItsFirstFailedCreation)
+	{
+		writeShader("Shape.vs", "#version 330 core\nvoid main() { broken }\n");
+		writeShader("ShapeStencil.vs", "#version 330 core\nvoid main() { broken }\n");
+		writeShader("Shape.ps", "#version 330 core\nvoid main() { broken }\n");
+		startEngine();
+		const RecordLog record;
+		CShaderD3D11 shaders;
+		ASSERT_TRUE(shaders.init(&device, context.get()));
+		shaders.setVS(u"Shape");
+		shaders.setVS(u"ShapeStencil");
+		shaders.setPS(u"Shape");
+		EXPECT_EQ(Count(u"頂点シェーダ: Shape の作成に失敗しました。"), 1u);
+		EXPECT_EQ(Count(u"頂点シェーダ: ShapeStencil"), 0u) << "the vertex kind reports once";
+		EXPECT_EQ(Count(u"ピクセルシェーダ: Shape の作成に失敗しました。"), 1u) << "the pixel kind has its own";
+	}
+
+	TEST_F(EngineFixture, MissingAndEmptyBlobsAreNamedByPath)
+	{
+		std::filesystem::remove(dir.dir().nativeChild("engine/shaders/d3d11/Sprite.vs"));
+		startEngine();
+		const RecordLog record;
+		{
+			CShaderD3D11 shaders;
+			EXPECT_FALSE(shaders.init(&device, context.get()));
+		}
+		EXPECT_EQ(Count(u"頂点シェーダファイル: engine/shaders/d3d11/Sprite.vs がありません。"), 1u);
+		engine.reset();
+		writeShader("Sprite.vs", "");
+		startEngine();
+		OrvexEngine::GetLogger()->open();
+		CShaderD3D11 shaders;
+		EXPECT_FALSE(shaders.init(&device, context.get()));
+		EXPECT_EQ(Count(u"頂点シェーダファイル: engine/shaders/d3d11/Sprite.vs はサイズが 0 です。"), 1u);
+	}
+}

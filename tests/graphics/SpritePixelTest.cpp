@@ -278,3 +278,21 @@ TEST_F(SpritePixels, OnScreenMessages)
 	EXPECT_EQ(at(image, 5, 5), Background);
 	expectGolden(image, "screen");
 }
+
+TEST_F(SpritePixels, StencilMasksLaterShapes)
+{
+	// Write 1 where a circle is drawn, then draw a rectangle only where the stencil holds 1.
+	sprite->setStencilValue(1);
+	sprite->setStencilState(StencilState{ true, true, StencilOp::Replace, Comparison::Always });
+	sprite->drawCircle(80, 60, 40, Color(0, 0, 255)); // a fan, through "ShapeStencil"
+	sprite->setStencilState(StencilState{ true, true, StencilOp::Keep, Comparison::Equal });
+	sprite->drawRect(0, 0, 160, 60, Color(255, 255, 0));
+	sprite->setStencilState(StencilState{});
+	sprite->drawRect(0, 110, 160, 120, Color(255, 0, 0));
+	const Image image = frame();
+	EXPECT_EQ(at(image, 80, 40), Color(255, 255, 0, 255)); // inside the circle, upper half
+	EXPECT_EQ(at(image, 80, 80), Color(0, 0, 255, 255)); // inside the circle, lower half
+	EXPECT_EQ(at(image, 10, 10), Background); // the rectangle outside the circle is masked
+	EXPECT_EQ(at(image, 10, 115), Color(255, 0, 0, 255)); // stencil off again
+	expectGolden(image, "stencil");
+}

@@ -153,6 +153,14 @@ TEST(Camera, TargetWithAZeroSideKeepsFiniteMatrices)
 		EXPECT_TRUE(AllFinite(camera.viewProjection()));
 	}
 	EXPECT_FALSE(AspectOf({ 640, 0 }).has_value());
+	// Unprojecting on such a target maps the zero axis to its centre instead of dividing by zero.
+	camera.setAspect({ 640, 480 });
+	const Vec3 centre = UnprojectPoint({ 320, 240 }, 0.5, { 640, 480 }, camera.inverseViewProjection());
+	const Vec3 flat = UnprojectPoint({ 320, 240 }, 0.5, { 640, 0 }, camera.inverseViewProjection());
+	EXPECT_TRUE(std::isfinite(flat.x) && std::isfinite(flat.y) && std::isfinite(flat.z));
+	EXPECT_NEAR(flat.y, centre.y, 1e-3);
+	const Ray ray = ScreenRay({ 5, 7 }, { 0, 0 }, Camera().eye, camera.inverseViewProjection());
+	EXPECT_TRUE(std::isfinite(ray.direction.x) && std::isfinite(ray.direction.y) && std::isfinite(ray.direction.z));
 }
 
 // A camera that looks nowhere (focus at the eye) gives a zero ray direction, not NaN.

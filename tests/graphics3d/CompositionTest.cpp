@@ -93,3 +93,39 @@ namespace orx::test
 		EXPECT_LT(centre.r, 100);
 	}
 }
+
+namespace orx::test
+{
+	TEST_F(Composition, ForwardAndDeferredMeshesHideEachOtherByDepth)
+	{
+		scene->setAmbientLight(ColorF(1, 1, 1, 1));
+		const Renderer forward(defaultForwardRendererState());
+		struct Case
+		{
+			const char* name;
+			double sphereZ; // the deferred red box spans z -1..1 at the centre of the picture
+			bool sphereSeen;
+		};
+		for (const Case c : { Case{ "forward sphere behind", 6, false }, Case{ "forward sphere in front", -6, true } })
+		{
+			SCOPED_TRACE(c.name);
+			Box(Vec3(0, 1, 0), 2).draw(ColorF(0.9, 0.1, 0.1, 1), none);
+			// On the ray from the default eye (0, 4, -16) through the focus (0, 1, 0).
+			Sphere(Vec3(0, 4 - 3 * (c.sphereZ + 16) / 16, c.sphereZ), 0.5).draw(ColorF(0.1, 0.9, 0.1, 1), forward);
+			const Image picture = frame();
+			const Color centre = picture.data()[(Height / 2) * Width + Width / 2];
+			EXPECT_EQ(centre.g > centre.r, c.sphereSeen) << int(centre.r) << ", " << int(centre.g);
+		}
+	}
+
+	TEST_F(Composition, ScaledLightAccumulationStillLightsTheScene)
+	{
+		ASSERT_TRUE(graphics->setLightAccumulationScale(50));
+		scene->setAmbientLight(ColorF(0.5, 0.5, 0.5, 1));
+		Box(Vec3(0, 1, 0), 4).draw(ColorF(0.2, 0.4, 0.8, 1), none);
+		const Image picture = frame();
+		const Color centre = picture.data()[(Height / 2) * Width + Width / 2];
+		EXPECT_NEAR(centre.b, 102, 6) << "albedo 0.8 times ambient 0.5";
+		EXPECT_NEAR(centre.g, 51, 6);
+	}
+}

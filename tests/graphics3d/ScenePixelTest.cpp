@@ -123,26 +123,28 @@ namespace orx::test
 		{
 			const char* name;
 			bool forward;
-			bool fog;
+			int32 fog; // a FogMode
 		};
 		const Case cases[] = {
-			{ "deferred", false, false },
-			{ "deferred-fog", false, true },
-			{ "forward", true, false },
-			{ "forward-fog", true, true },
+			{ "deferred", false, FogMode::None },
+			{ "deferred-fog", false, FogMode::Linear },
+			{ "deferred-fog2", false, FogMode::SquareExponential },
+			{ "forward", true, FogMode::None },
+			{ "forward-fog", true, FogMode::Linear },
+			{ "forward-fog2", true, FogMode::SquareExponential },
 		};
 		Image plain[2];
 		for (const Case& c : cases)
 		{
 			SCOPED_TRACE(c.name);
 			Fog fog;
-			if (c.fog)
-			{
-				fog.color = ColorF(0.8, 0.8, 0.8, 1);
-				fog.start = 2;
-				fog.end = 12;
-				fog.mode = FogMode::Linear;
-			}
+			fog.color = ColorF(0.8, 0.8, 0.8, 1);
+			fog.start = 2;
+			fog.end = 12;
+			fog.squareExpParam0 = 6; // distance scale
+			fog.squareExpParam1 = 0; // no fog-free floor
+			fog.squareExpParam2 = 1;
+			fog.mode = c.fog;
 			scene->setFog(fog);
 			drawObjects(c.forward ? Optional<Renderer>(Renderer(defaultForwardRendererState())) : none);
 			EXPECT_EQ(scene->hasForwardDraws(), c.forward);
@@ -152,7 +154,7 @@ namespace orx::test
 			EXPECT_FALSE(Near(At(picture, 48, 60), Clear, 10));
 			EXPECT_FALSE(Near(At(picture, 112, 60), Clear, 10));
 			EXPECT_TRUE(Near(At(picture, 2, 2), Clear));
-			if (!c.fog)
+			if (c.fog == FogMode::None)
 			{
 				plain[c.forward] = picture;
 			}

@@ -28,6 +28,7 @@ namespace orx::platform::fonts
 			FT_Library library = nullptr;
 			FcConfig* config = nullptr;
 			std::string configFile = "engine/fonts.conf";
+			std::string loadedRules;
 			std::set<std::string> appFiles;
 		};
 
@@ -43,12 +44,35 @@ namespace orx::platform::fonts
 			return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 		}
 
+		// An existing file as an absolute path (fontconfig takes relative names from its own
+		// folder); empty when there is none.
+		std::string AbsoluteFile(const std::string& file)
+		{
+			if (file.empty() || !FileExists(file))
+			{
+				return {};
+			}
+			char* full = ::realpath(file.c_str(), nullptr);
+			std::string result = full ? full : "";
+			std::free(full);
+			return result;
+		}
+
+		// The configuration for the rules file in the current working directory; made again
+		// when that file is another one than before (a program has one working directory, tests
+		// move between several).
 		FcConfig* Config()
 		{
 			State& s = S();
-			if (s.config)
+			const std::string rules = AbsoluteFile(s.configFile);
+			if (s.config && rules == s.loadedRules)
 			{
 				return s.config;
+			}
+			if (s.config)
+			{
+				FcConfigDestroy(s.config);
+				s.config = nullptr;
 			}
 			FcInit();
 			FcConfig* config = FcInitLoadConfig();
@@ -56,15 +80,9 @@ namespace orx::platform::fonts
 			{
 				return nullptr;
 			}
-			if (!s.configFile.empty() && FileExists(s.configFile))
+			if (!rules.empty())
 			{
-				// fontconfig takes relative names from its own folder: the rules file goes in whole.
-				char* full = ::realpath(s.configFile.c_str(), nullptr);
-				if (full)
-				{
-					FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(full), FcFalse);
-					std::free(full);
-				}
+				FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcFalse);
 			}
 			FcConfigBuildFonts(config);
 			for (const std::string& file : s.appFiles)
@@ -72,6 +90,7 @@ namespace orx::platform::fonts
 				FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
 			}
 			s.config = config;
+			s.loadedRules = rules;
 			return config;
 		}
 
@@ -126,16 +145,18 @@ namespace orx::platform::fonts
 	bool AddFontFile(const std::string& path)
 	{
 		std::lock_guard guard(Lock());
-		if (!FileExists(path))
+		// Kept by absolute path, so that a configuration made again later finds the file.
+		const std::string file = AbsoluteFile(path);
+		if (file.empty())
 		{
 			return false;
 		}
 		FcConfig* config = Config();
-		if (!config || !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())))
+		if (!config || !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str())))
 		{
 			return false;
 		}
-		S().appFiles.insert(path);
+		S().appFiles.insert(file);
 		return true;
 	}
 
@@ -143,7 +164,7 @@ namespace orx::platform::fonts
 	{
 		std::lock_guard guard(Lock());
 		State& s = S();
-		if (s.appFiles.erase(path) == 0 || !s.config)
+		if (s.appFiles.erase(AbsoluteFile(path)) == 0 || !s.config)
 		{
 			return;
 		}

@@ -769,6 +769,9 @@ namespace orx::platform::gpu
 			glDrawBuffers(1, &buffer);
 		}
 		glDisable(GL_SCISSOR_TEST);
+		glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+		glDepthMask(GL_TRUE);
+		glStencilMask(0xFF);
 		glBlitFramebuffer(static_cast<GLint>(box.left), static_cast<GLint>(box.top), static_cast<GLint>(box.right),
 			static_cast<GLint>(box.bottom), static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLint>(x) + w,
 			static_cast<GLint>(y) + h, format.depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT,
@@ -776,7 +779,7 @@ namespace orx::platform::gpu
 		Attach(GL_READ_FRAMEBUFFER, attachment, nullptr);
 		Attach(GL_DRAW_FRAMEBUFFER, attachment, nullptr);
 		glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-		s.framebufferDirty = s.rasterizerDirty = true;
+		s.framebufferDirty = s.rasterizerDirty = s.blendDirty = s.depthDirty = true;
 	}
 
 	void Context::ResolveSubresource(const std::shared_ptr<Texture2D>& dst, const std::shared_ptr<Texture2D>& src)
@@ -795,5 +798,6 @@ namespace orx::platform::gpu
 	{
 		m_impl->framebufferDirty = true;
 		m_impl->rasterizerDirty = true;
+		m_impl->blendDirty = true;
 	}
 }
