@@ -16,7 +16,9 @@
 namespace
 {
 	constexpr uint32_t Side = 4096;
+	// Best of this many runs; the fast JPEG cases get more, as a loaded machine scatters them widely.
 	constexpr int Runs = 3;
+	constexpr int JPEGRuns = 15;
 
 	orx::Image PhotoLike()
 	{
@@ -37,10 +39,10 @@ namespace
 		return image;
 	}
 
-	double BestSeconds(const std::function<bool()>& work)
+	double BestSeconds(const std::function<bool()>& work, const int runs = Runs)
 	{
 		double best = 1e30;
-		for (int i = 0; i < Runs; ++i)
+		for (int i = 0; i < runs; ++i)
 		{
 			const auto start = std::chrono::steady_clock::now();
 			if (!work())
@@ -172,7 +174,7 @@ int main()
 	const orx::Image image = PhotoLike();
 	tjhandle compressor = tjInitCompress(), decompressor = tjInitDecompress();
 
-	std::printf("%u x %u photo-like picture, best of %d runs\n", Side, Side, Runs);
+	std::printf("%u x %u photo-like picture, best of %d runs (JPEG %d)\n", Side, Side, Runs, JPEGRuns);
 	const double pngSave = BestSeconds([&] { return image.save(orx::platform::text::FromUTF8(png)); });
 	const double pngWrite = BestSeconds([&] { return LibpngWrite(image, pngDirect); });
 	Report("PNG encode", pngSave, pngWrite);
@@ -181,11 +183,11 @@ int main()
 	const double pngRead = BestSeconds([&] { std::vector<uint8_t> fresh; return LibpngRead(png, fresh); });
 	Report("PNG decode", pngLoad, pngRead);
 
-	const double jpgSave = BestSeconds([&] { return image.save(orx::platform::text::FromUTF8(jpg)); });
-	const double jpgWrite = BestSeconds([&] { return TurboWrite(compressor, image, jpgDirect); });
+	const double jpgSave = BestSeconds([&] { return image.save(orx::platform::text::FromUTF8(jpg)); }, JPEGRuns);
+	const double jpgWrite = BestSeconds([&] { return TurboWrite(compressor, image, jpgDirect); }, JPEGRuns);
 	Report("JPEG encode", jpgSave, jpgWrite);
-	const double jpgLoad = BestSeconds([&] { return static_cast<bool>(orx::Image::load(orx::platform::text::FromUTF8(jpg))); });
-	const double jpgRead = BestSeconds([&] { std::vector<uint8_t> fresh; return TurboRead(decompressor, jpg, fresh); });
+	const double jpgLoad = BestSeconds([&] { return static_cast<bool>(orx::Image::load(orx::platform::text::FromUTF8(jpg))); }, JPEGRuns);
+	const double jpgRead = BestSeconds([&] { std::vector<uint8_t> fresh; return TurboRead(decompressor, jpg, fresh); }, JPEGRuns);
 	Report("JPEG decode", jpgLoad, jpgRead);
 
 	std::printf("target: overhead within 10 %% of the library\n");
