@@ -5,6 +5,7 @@
 #include "engine/api/Graphics.hpp"
 #include "engine/api/Key.hpp"
 #include "engine/api/Log.hpp"
+#include "engine/api/Scene3D.hpp"
 #include "engine/core/OrvexEngine.hpp"
 
 namespace orx
@@ -59,6 +60,7 @@ namespace orx
 		platform::input::GetCursorPos(screen);
 		m_mouse.screenPos = m_mouse.previousScreenPos = screen;
 		m_mouse.pos = m_mouse.previousPos = platform::input::ScreenToClient(m_hwnd, screen);
+		m_mouse.ray = Scene3D::ScreenToRay(Vec2(m_mouse.pos));
 		loadPenTablet();
 		openPenTablet();
 		loadXInput();
@@ -142,6 +144,7 @@ namespace orx
 		m_mouse.previousPos = m_mouse.pos;
 		platform::input::GetCursorPos(m_mouse.screenPos);
 		m_mouse.pos = platform::input::ScreenToClient(m_hwnd, m_mouse.screenPos);
+		m_mouse.ray = Scene3D::ScreenToRay(Vec2(m_mouse.pos));
 
 		Point points[2];
 		if (platform::input::GetMouseMovePoints(m_mouse.screenPos, points, 2) == 2

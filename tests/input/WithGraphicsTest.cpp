@@ -1,10 +1,14 @@
-// PrintScreen asks the graphics component for a screenshot when the configuration allows it.
+// With the graphics component up: PrintScreen asks for a screenshot when the configuration allows
+// it, and the mouse ray comes from the scene camera through the cursor.
 #include <SDL.h>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include "InputTestSupport.hpp"
 #include "engine/api/Image.hpp"
 #include "engine/api/Key.hpp"
+#include "engine/api/Mouse.hpp"
+#include "engine/api/Scene3D.hpp"
 #include "engine/base/FileSystem.hpp"
 #include "engine/platform/gpu/GLContext.hpp"
 #include "engine/platform/window/MessageBox.hpp"
@@ -31,7 +35,7 @@ namespace
 		return files;
 	}
 
-	class ScreenshotFixture : public test::InputFixture
+	class WithGraphics : public test::InputFixture
 	{
 	protected:
 		void TearDown() override
@@ -118,7 +122,7 @@ namespace
 	};
 }
 
-TEST_F(ScreenshotFixture, PrintScreenClickedSavesOnePicture)
+TEST_F(WithGraphics, PrintScreenClickedSavesOnePicture)
 {
 	watchFolder();
 	startWith("[Window]\nbSaveScreenshot = true\n");
@@ -138,7 +142,7 @@ TEST_F(ScreenshotFixture, PrintScreenClickedSavesOnePicture)
 	EXPECT_EQ(made().size(), 1u);
 }
 
-class ScreenshotOff : public ScreenshotFixture, public testing::WithParamInterface<const char*>
+class ScreenshotOff : public WithGraphics, public testing::WithParamInterface<const char*>
 {
 };
 
@@ -155,3 +159,25 @@ TEST_P(ScreenshotOff, PrintScreenDoesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Configurations, ScreenshotOff,
 	testing::Values("[Window]\nbSaveScreenshot = false\n", "[Window]\n", "[Window]\nbSaveScreenshot = yes\n"));
+
+TEST_F(WithGraphics, TheMouseRayGoesFromTheEyeThroughTheCursor)
+{
+	desktop.cursor = { 32, 24 }; // the centre of the 64 x 48 target
+	startWith("[Window]\n");
+	EXPECT_EQ(Mouse::GetState().ray.origin, Vec3(0, 4, -16)); // already at init
+	input().update();
+	const Ray ray = Mouse::GetState().ray;
+	EXPECT_EQ(ray.origin, Vec3(0, 4, -16));
+	const double length = std::sqrt(3.0 * 3.0 + 16.0 * 16.0);
+	EXPECT_NEAR(ray.direction.x, 0.0, 1e-5);
+	EXPECT_NEAR(ray.direction.y, -3.0 / length, 1e-5);
+	EXPECT_NEAR(ray.direction.z, 16.0 / length, 1e-5);
+
+	desktop.cursor = { 0, 0 };
+	Scene3D::SetCamera(Camera{ { 1, 2, 3 }, { 1, 2, 10 }, { 0, 1, 0 }, 60, 0.1, 100 });
+	input().update();
+	EXPECT_EQ(Mouse::GetState().ray, Scene3D::ScreenToRay(Vec2(0, 0)));
+	EXPECT_EQ(Mouse::GetState().ray.origin, Vec3(1, 2, 3));
+	EXPECT_LT(Mouse::GetState().ray.direction.x, 0.0); // up and to the left of the view
+	EXPECT_GT(Mouse::GetState().ray.direction.y, 0.0);
+}
