@@ -9,7 +9,7 @@ using orx::test::FontTest;
 TEST(FontAtlas, CopiesOnlyWholeRectangles)
 {
 	FontAtlas atlas(16, 8);
-	const std::vector<uint8> bits(64, 16);
+	const std::vector<uint8> bits(16 * 8, 16);
 	struct Case
 	{
 		Rect rect;
