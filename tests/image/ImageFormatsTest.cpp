@@ -112,6 +112,24 @@ TEST(ImageFormats, LosslessRoundTrips)
 	EXPECT_EQ(dir.readBytes("a.xyz").substr(0, 2), "BM");
 }
 
+TEST(ImageFormats, SaveDispatchesByExtensionAndMakesFolders)
+{
+	TempDir dir;
+	const Image image = Pattern(4, 4, true);
+	struct Case { const char* file; std::string magic; };
+	const Case cases[] = {
+		{ "new/sub/a.BMP", "BM" }, { "x.JPG", Bytes({ 0xFF, 0xD8 }) }, { "x.Png", Bytes({ 0x89, 'P', 'N', 'G' }) },
+		{ "x.DDS", "DDS " }, { "deep/er/x.tga", Bytes({ 0, 0, 2 }) }, { "x.ppm", "P3\n" },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.file);
+		ASSERT_TRUE(image.save(dir / c.file));
+		EXPECT_EQ(dir.readBytes(c.file).substr(0, c.magic.size()), c.magic);
+		EXPECT_TRUE(Image::load(dir / c.file));
+	}
+}
+
 namespace
 {
 	// A BMP with a 40-byte info header; pixel bytes (and palette) are appended by the caller.
