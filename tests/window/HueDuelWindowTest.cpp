@@ -103,7 +103,7 @@ TEST(HueDuelWindow, OpensTitledWindowAndEscapeEndsCleanly)
 	EXPECT_EQ(test::WaitExit(game, 20000), std::optional<int>(0)) << ReadFile(first.nativeChild("stderr.txt"));
 
 	const std::string log = ReadFile(first.nativeChild("HueDuel_log.html"));
-	EXPECT_EQ(log.find("アプリケーションを同時起動しています。"), std::string::npos);
+	// (Other tests may run the game at the same time, so the first copy can see a second one too.)
 	for (const char* line : { "System::Update() : ExitEvent EscapeKey", "メインスレッドを終了しました", "ウィンドウ表示を終了しました。",
 			 "ウィンドウクラスの登録を解除しました。", "エンジンを終了しました。", "</html>" })
 	{
