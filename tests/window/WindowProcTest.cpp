@@ -118,11 +118,17 @@ TEST_F(StartedWindow, NotAcceptingDiscardsWaitingFiles)
 namespace
 {
 	std::atomic<int> g_frames{ 0 };
+	std::atomic<bool> g_resizedOnPrimary{ false };
 
-	// An application that asks for the window to close from its own thread, then runs its
-	// frame loop until the engine reports the exit event.
+	// An application that resizes and titles the window and asks for it to close, all from its
+	// own thread, then runs its frame loop until the engine reports the exit event.
 	void CloseFromMainThread()
 	{
+		Window::Resize(1280, 600);
+		Window::SetTitle(u"Hue Duel");
+		// The calls have run on the primary thread by the time they return.
+		const platform::window::MainWindowInfo info = platform::window::QueryMainWindow();
+		g_resizedOnPrimary = info.clientW == 1280 && info.clientH == 600 && platform::window::MainWindowTitle() == u"Hue Duel";
 		SDL_Event event{};
 		event.type = SDL_WINDOWEVENT;
 		event.window.event = SDL_WINDOWEVENT_CLOSE;
@@ -148,6 +154,7 @@ TEST(WindowProcedure, CloseEndsTheApplicationLoopAcrossThreads)
 
 	EXPECT_EQ(RunEngine(&CloseFromMainThread), 0);
 	EXPECT_GE(g_frames.load(), 3);
+	EXPECT_TRUE(g_resizedOnPrimary.load());
 	EXPECT_EQ(platform::window::MainWindowHandle(), nullptr) << "the window goes after the registry";
 	platform::window::SetMessageBoxRecorder(nullptr);
 }
@@ -226,4 +233,17 @@ TEST_F(StartedWindow, FullscreenRefusesSizesNoDisplayOffers)
 		EXPECT_EQ(Window::Size(), Point(640, 480));
 	}
 	EXPECT_NE(log().find("スクリーンモードの切り替えに対応していない解像度です。: 0x0"), std::string::npos);
+}
+
+TEST_F(StartedWindow, MaximizeOnFixedWindowIsRefusedWithOneMessage)
+{
+	const std::string message = "ウィンドウを最大化するには、ウィドウタイプが WindowType::Sizeable でなければいけません。";
+	OrvexEngine::GetWindow()->maximize();
+	OrvexEngine::GetWindow()->maximize();
+	ASSERT_TRUE(System::Update());
+	EXPECT_FALSE(Window::IsMaximized());
+	const std::string text = log();
+	const size_t first = text.find(message);
+	ASSERT_NE(first, std::string::npos);
+	EXPECT_EQ(text.find(message, first + 1), std::string::npos);
 }
