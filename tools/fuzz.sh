@@ -51,5 +51,6 @@ for harness in build-fuzz/fuzz/fuzz_*; do
   corpus="$seeds/$(basename "$harness")"
   mkdir -p "$corpus"
   echo "fuzz: $(basename "$harness") for ${seconds}s"
-  "$harness" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "$corpus"
+  # A fixed seed makes a run repeat the same inputs on the same build.
+  "$harness" -seed=1 -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "$corpus"
 done

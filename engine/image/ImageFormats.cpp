@@ -4,6 +4,7 @@
 #include <cstring>
 #include "engine/api/Log.hpp"
 #include "engine/base/FileSystem.hpp"
+#include "engine/image/ImageBytes.hpp"
 
 namespace orx
 {
@@ -150,27 +151,37 @@ namespace orx
 			return Image();
 		}
 
+		// The library readers say nothing of their own when a file is damaged.
+		const auto checked = [&path](Image image, const char16_t* readerName)
+		{
+			if (!image)
+			{
+				imagebytes::LogDamaged(readerName, path);
+			}
+			return image;
+		};
+
 		switch (detectImageFormat(reader))
 		{
 		case ImageFormat::DDS:
 			return ddsIO::load(reader);
 		case ImageFormat::JPEG:
-			return decodeJPEG(reader);
+			return checked(decodeJPEG(reader), u"decodeJPEG()");
 		case ImageFormat::JPEG2000:
-			return decodeJPEG2000(reader);
+			return checked(decodeJPEG2000(reader), u"decodeJPEG2000()");
 		case ImageFormat::WebP:
-			return decodeWebP(reader);
+			return checked(decodeWebP(reader), u"decodeWebP()");
 		case ImageFormat::BMP:
 			return decodeBMP(reader);
 		case ImageFormat::TGA:
 			return decodeTGA(reader);
 		case ImageFormat::PNG:
 			reader.close();
-			return decodePNG(path);
+			return checked(decodePNG(path), u"decodePNG()");
 		case ImageFormat::GIF:
 		case ImageFormat::TIFF:
 			reader.close();
-			return decodeByGDIPlus(path);
+			return checked(decodeByGDIPlus(path), u"decodeByGDIPlus()");
 		case ImageFormat::PPM:
 			reader.close();
 			return decodePPM(path);

@@ -87,8 +87,12 @@ namespace orx
 			return rows;
 		}
 
-		bool DecodeInto(png_structp png, png_infop info, void* input, png_rw_ptr read, Image& image,
-			std::vector<png_bytep>& rows)
+		// Deflate expands its input at most 1032 times, so rows that could not come out of the
+		// file's bytes are refused before their memory is taken.
+		constexpr uint64 DeflateMaxRatio = 1032;
+
+		bool DecodeInto(png_structp png, png_infop info, void* input, png_rw_ptr read, const uint64 sourceSize,
+			Image& image, std::vector<png_bytep>& rows)
 		{
 			if (setjmp(png_jmpbuf(png)))
 			{
@@ -103,6 +107,12 @@ namespace orx
 			png_uint_32 width = 0, height = 0;
 			int bitDepth = 0, colorType = 0;
 			png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+			const uint64 filteredBytes = static_cast<uint64>(height)
+				* (1 + (static_cast<uint64>(width) * png_get_channels(png, info) * bitDepth + 7) / 8);
+			if (filteredBytes > sourceSize * DeflateMaxRatio)
+			{
+				return false;
+			}
 
 			if (colorType == PNG_COLOR_TYPE_PALETTE)
 			{
@@ -176,7 +186,7 @@ namespace orx
 	namespace
 	{
 		// The signature has been read already; the rest comes through read.
-		Image Decode(void* input, const png_rw_ptr read)
+		Image Decode(void* input, const png_rw_ptr read, const uint64 sourceSize)
 		{
 			png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPNGError, OnPNGWarning);
 			if (!png)
@@ -191,7 +201,7 @@ namespace orx
 			}
 			Image image;
 			std::vector<png_bytep> rows;
-			const bool decoded = DecodeInto(png, info, input, read, image, rows);
+			const bool decoded = DecodeInto(png, info, input, read, sourceSize, image, rows);
 			png_destroy_read_struct(&png, &info, nullptr);
 			if (!decoded)
 			{
@@ -208,7 +218,7 @@ namespace orx
 			return Image();
 		}
 		MemoryInput input{ bytes.data(), bytes.size(), 8 };
-		return Decode(&input, ReadFromMemory);
+		return Decode(&input, ReadFromMemory, bytes.size());
 	}
 
 	Image decodePNG(const FilePath& path)
@@ -220,7 +230,7 @@ namespace orx
 			return Image();
 		}
 		FileInput input{ &reader, std::vector<uint8>(size_t(1) << 16) };
-		return Decode(&input, ReadFromFile);
+		return Decode(&input, ReadFromFile, static_cast<uint64>(std::max<int64>(reader.size(), 0)));
 	}
 
 	std::vector<uint8> encodePNG(const Image& image, const int32 filterMask)

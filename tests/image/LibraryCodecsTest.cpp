@@ -1,12 +1,14 @@
 // PNG, JPEG, JPEG 2000 and WebP: round trips, files made by other tools, files read back by
 // ImageMagick, damaged input and failed encodes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <zlib.h>
 #include <filesystem>
 #include <map>
 #include "engine/base/BinaryReader.hpp"
 #include "engine/image/LibraryCodecs.hpp"
 #include "image/CodecTestSupport.hpp"
+#include "image/ImageTestSupport.hpp"
 
 namespace orx::test
 {
@@ -452,5 +454,72 @@ namespace orx::test
 		}
 		EXPECT_TRUE(encodeJPEG(Image(70000, 1, Color(1, 2, 3)), 90).empty());
 		EXPECT_TRUE(encodePNG(Image(), 248).empty());
+	}
+
+	// Image::load names the damaged file once, whichever library reader refused it.
+	TEST(LibraryCodecs, DamagedFilesThroughImageLoadLogOneLine)
+	{
+		LogCapture log;
+		const Image source = PhotoLike(40, 30);
+		TempDir dir;
+		ASSERT_TRUE(saveJPEG2000(source, dir / "good.jp2", 10.0));
+		ASSERT_TRUE(saveWebP(source, dir / "good.webp", 80.0, 1));
+		ASSERT_TRUE(OrvexEngine::GetGDIPlus()->init());
+		ASSERT_TRUE(source.save(dir / "good.gif"));
+		ASSERT_TRUE(source.save(dir / "good.tif"));
+		const std::map<std::string, std::vector<uint8>> good = {
+			{ "png", encodePNG(source, 248) },
+			{ "jpg", encodeJPEG(source, 90) },
+			{ "jp2", ReadFile(dir.nativeChild("good.jp2")) },
+			{ "webp", ReadFile(dir.nativeChild("good.webp")) },
+			{ "gif", ReadFile(dir.nativeChild("good.gif")) },
+			{ "tif", ReadFile(dir.nativeChild("good.tif")) },
+		};
+		for (const auto& [format, bytes] : good)
+		{
+			SCOPED_TRACE(format);
+			ASSERT_GT(bytes.size(), 64u);
+			const std::vector<uint8> cut(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(bytes.size() / 3));
+			WriteFile(dir.nativeChild("cut." + format), cut);
+			const size_t before = log.count();
+			EXPECT_FALSE(Image::load(dir / ("cut." + format)));
+			EXPECT_EQ(log.count(), before + 1) << log.text();
+			EXPECT_TRUE(log.contains("ファイル\"" + dir.nativeChild("cut." + format) + "\" が壊れているか途中で切れています。")) << log.text();
+		}
+	}
+
+	// Sides that the file's bytes could never fill through deflate are refused before the pixels'
+	// memory is taken; a picture squeezed as far as deflate goes still reads.
+	TEST(LibraryCodecs, PNGSidesAreHeldAgainstTheDataThatCouldFillThem)
+	{
+		// 8192 x 8192 RGBA claims 256 MiB of pixels from a file of a hundred bytes; the peak resident
+		// size shows whether they were taken.
+		std::vector<uint8> png = { 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A };
+		std::vector<uint8> ihdr = BigEndian32(8192);
+		const std::vector<uint8> h = BigEndian32(8192);
+		ihdr.insert(ihdr.end(), h.begin(), h.end());
+		ihdr.insert(ihdr.end(), { 8, 6, 0, 0, 0 });
+		for (const std::vector<uint8>& chunk : { Chunk("IHDR", ihdr), Chunk("IDAT", std::vector<uint8>(40, 0)), Chunk("IEND", {}) })
+		{
+			png.insert(png.end(), chunk.begin(), chunk.end());
+		}
+		const auto peakKiB = []
+		{
+			rusage usage{};
+			getrusage(RUSAGE_SELF, &usage);
+			return usage.ru_maxrss;
+		};
+		const long peakBefore = peakKiB();
+		EXPECT_FALSE(decodePNGFromMemory(png));
+		EXPECT_LT(peakKiB() - peakBefore, 64 * 1024);
+
+		const Image flat(4096, 4096, Color(10, 20, 30, 255));
+		const std::vector<uint8> squeezed = encodePNG(flat, 248);
+		ASSERT_FALSE(squeezed.empty());
+		const Image back = decodePNGFromMemory(squeezed);
+		ASSERT_TRUE(back);
+		EXPECT_EQ(back.width(), 4096u);
+		EXPECT_EQ(back.data()[4096u * 4096u - 1], Color(10, 20, 30, 255));
+
 	}
 }

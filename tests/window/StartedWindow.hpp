@@ -92,13 +92,14 @@ namespace orx::test
 			return event;
 		}
 
-		static SDL_Event KeyDown(const SDL_Keycode key)
+		static SDL_Event KeyDown(const SDL_Keycode key, const Uint16 mod = KMOD_NONE)
 		{
 			SDL_Event event{};
 			event.type = SDL_KEYDOWN;
 			event.key.windowID = platform::window::MainWindowID();
 			event.key.state = SDL_PRESSED;
 			event.key.keysym.sym = key;
+			event.key.keysym.mod = mod;
 			event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
 			return event;
 		}

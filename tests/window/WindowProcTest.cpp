@@ -211,8 +211,13 @@ TEST_F(StartedWindow, TypedTextAndControlKeysBecomeCharacters)
 	Deliver(KeyDown(SDLK_RETURN));
 	// A letter key itself types nothing: its character comes as text input.
 	Deliver(KeyDown(SDLK_b));
+	// Ctrl with a letter types its control character; Ctrl+Alt and Ctrl with a digit type nothing.
+	Deliver(KeyDown(SDLK_a, KMOD_LCTRL));
+	Deliver(KeyDown(SDLK_z, KMOD_RCTRL));
+	Deliver(KeyDown(SDLK_c, KMOD_LCTRL | KMOD_LALT));
+	Deliver(KeyDown(SDLK_1, KMOD_LCTRL));
 	ASSERT_TRUE(System::Update());
-	EXPECT_EQ(Input::GetCharacters(), u"aあ\xD83D\xDE00\b\r");
+	EXPECT_EQ(Input::GetCharacters(), u"aあ\xD83D\xDE00\b\r\x01\x1a");
 }
 
 TEST_F(StartedWindow, FullscreenRefusesSizesNoDisplayOffers)

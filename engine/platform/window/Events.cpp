@@ -98,8 +98,15 @@ namespace orx::platform::window
 			message.virtualKey = VirtualKeyFromKeycode(event.keysym.sym);
 			Send(message);
 			// Text input carries printable characters only; the control characters that a typed
-			// Backspace, Tab, Enter or Escape produces come from the key itself.
-			if ((event.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0)
+			// Backspace, Tab, Enter or Escape produces come from the key itself, and Ctrl with a
+			// letter types that letter's control character (Ctrl+A is 1, Ctrl+Z is 26).
+			const Uint16 mod = event.keysym.mod;
+			if ((mod & KMOD_CTRL) && (mod & (KMOD_ALT | KMOD_GUI)) == 0
+				&& SDLK_a <= event.keysym.sym && event.keysym.sym <= SDLK_z)
+			{
+				SendCharacter(static_cast<char16_t>(event.keysym.sym - SDLK_a + 1));
+			}
+			else if ((mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0)
 			{
 				switch (event.keysym.sym)
 				{
