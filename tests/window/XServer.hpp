@@ -9,6 +9,7 @@
 #include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -49,6 +50,8 @@ namespace orx::test
 		// Standard output goes here when set (a pipe's write end), else to /dev/null.
 		int stdoutFd = -1;
 		std::string stderrPath;
+		// The child is ended when this process dies (a crashed test leaves no server behind).
+		bool dieWithParent = false;
 	};
 
 	// Starts program with args; the process id, or -1.
@@ -74,6 +77,10 @@ namespace orx::test
 		const pid_t pid = ::fork();
 		if (pid == 0)
 		{
+			if (options.dieWithParent)
+			{
+				::prctl(PR_SET_PDEATHSIG, SIGTERM);
+			}
 			if (!options.dir.empty() && ::chdir(options.dir.c_str()) != 0)
 			{
 				::_exit(120);
@@ -154,6 +161,7 @@ namespace orx::test
 			}
 			::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
 			SpawnOptions options;
+			options.dieWithParent = true;
 			m_pid = Spawn("/usr/bin/Xvfb", { "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0", "1920x1080x24" }, options);
 			::close(fds[1]);
 			std::string number;
