@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 #include <gtest/gtest.h>
+#include "core/EngineLinks.hpp"
 #include "core/WorkingDir.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/platform/debug/DebugOutput.hpp"
@@ -33,16 +34,7 @@ namespace orx::test
 		void SetUp() override
 		{
 			ASSERT_TRUE(m_dir.entered());
-			namespace fs = std::filesystem;
-			fs::create_directories("engine");
-			std::error_code ec;
-			for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(ORVEX_RUN_DIR) / "engine", ec))
-			{
-				if (entry.path().filename() != "config.ini")
-				{
-					fs::create_symlink(entry.path(), fs::path("engine") / entry.path().filename());
-				}
-			}
+			LinkEngineFolder(".");
 			m_dir.dir().writeBytes("engine/config.ini", config());
 
 			RecordedBoxes().clear();

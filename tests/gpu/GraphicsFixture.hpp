@@ -58,19 +58,9 @@ namespace orx::test
 		// Pixel 0 of a texture as four floats.
 		inline std::array<float, 4> FirstPixel(gpu::Device& device, gpu::Context& context, const std::shared_ptr<gpu::Texture2D>& texture)
 		{
-			gpu::Texture2DDesc desc;
-			desc.width = texture->desc().width;
-			desc.height = texture->desc().height;
-			desc.format = texture->desc().format;
-			desc.usage = gpu::Usage::Staging;
-			desc.cpuAccess = gpu::CpuAccess::Read;
-			std::shared_ptr<gpu::Texture2D> staging;
-			EXPECT_EQ(device.createTexture2D(desc, nullptr, staging), gpu::Result::Ok);
-			context.CopyResource(staging, texture);
-			gpu::MappedSubresource mapped;
-			context.Map(staging, gpu::MapType::Read, false, mapped);
-			const auto* p = static_cast<const uint8_t*>(mapped.data);
-			switch (desc.format)
+			const std::vector<uint8_t> bytes = ReadTexture(device, context, texture);
+			const uint8_t* p = bytes.data();
+			switch (texture->desc().format)
 			{
 			case gpu::Format::R8G8B8A8_Unorm: return { p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f };
 			case gpu::Format::R32_Float: { float f; std::memcpy(&f, p, 4); return { f, 0, 0, 0 }; }

@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include "base/TempDir.hpp"
+#include "core/EngineLinks.hpp"
 #include "engine/api/Graphics.hpp"
 #include "engine/api/Image.hpp"
 #include "engine/api/System.hpp"
@@ -106,14 +107,7 @@ namespace orx::test
 		XServer x;
 		ASSERT_TRUE(x.running()) << "Xvfb did not start";
 		TempDir dir;
-		fs::create_directories(dir.nativeChild("engine"));
-		for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(ORVEX_RUN_DIR) / "engine"))
-		{
-			if (entry.path().filename() != "config.ini")
-			{
-				fs::create_symlink(entry.path(), fs::path(dir.nativeChild("engine")) / entry.path().filename());
-			}
-		}
+		LinkEngineFolder(dir.native());
 		dir.writeBytes("engine/config.ini",
 			"[Window]\niWidth = 160\niHeight = 120\nbDisplaySplash = false\nbSaveScreenshot = true\n");
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <gtest/gtest.h>
 #include "base/TempDir.hpp"
+#include "core/EngineLinks.hpp"
 #include "XServer.hpp"
 
 using namespace orx;
@@ -15,14 +16,7 @@ namespace
 	// A working directory whose engine folder is the staged one (without its configuration).
 	void StageRunDir(const test::TempDir& dir)
 	{
-		fs::create_directory(fs::path(dir.native()) / "engine");
-		for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(ORVEX_RUN_DIR) / "engine"))
-		{
-			if (entry.path().filename() != "config.ini")
-			{
-				fs::create_symlink(entry.path(), fs::path(dir.native()) / "engine" / entry.path().filename());
-			}
-		}
+		test::LinkEngineFolder(dir.native());
 	}
 
 	std::string ReadFile(const std::string& path)

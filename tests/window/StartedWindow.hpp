@@ -9,6 +9,7 @@
 #include <string>
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include "core/EngineLinks.hpp"
 #include "core/WorkingDir.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/platform/debug/DebugOutput.hpp"
@@ -19,20 +20,6 @@
 
 namespace orx::test
 {
-	// Links the staged engine folder's files (all but the configuration) into dir/engine.
-	inline void LinkEngineFolder(const std::filesystem::path& dir)
-	{
-		namespace fs = std::filesystem;
-		fs::create_directories(dir / "engine");
-		for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(ORVEX_RUN_DIR) / "engine"))
-		{
-			if (entry.path().filename() != "config.ini")
-			{
-				fs::create_symlink(entry.path(), dir / "engine" / entry.path().filename());
-			}
-		}
-	}
-
 	class StartedWindow : public ::testing::Test
 	{
 	protected:
@@ -68,13 +55,7 @@ namespace orx::test
 			platform::debug::SetDebugOutputRecorder(nullptr);
 		}
 
-		std::string log() const
-		{
-			std::ifstream in("test_window_log.html", std::ios::binary);
-			std::stringstream s;
-			s << in.rdbuf();
-			return s.str();
-		}
+		std::string log() const { return m_dir.dir().readBytes("test_window_log.html"); }
 
 		// Pushes an event as SDL would deliver it, then pumps as the primary loop does.
 		static void Deliver(SDL_Event event)
