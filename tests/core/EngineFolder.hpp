@@ -2,6 +2,7 @@
 // staged runtime files, a configuration of the test's own, the registry, the open log and a
 // successful System start-up. Message boxes and the debugger echo are recorded.
 #pragma once
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -61,8 +62,8 @@ namespace orx::test
 			platform::debug::SetDebugOutputRecorder(nullptr);
 		}
 
-		// The log so far (the test program is test_core).
-		std::string log() const { return m_dir.dir().readBytes("test_core_log.html"); }
+		// The log so far (named after the test program).
+		std::string log() const { return m_dir.dir().readBytes(std::string(program_invocation_short_name) + "_log.html"); }
 
 		size_t count(const std::string& text) const
 		{

@@ -90,6 +90,8 @@ namespace orx::test
 		}
 
 		virtual std::string config() const { return "[D3D11]\neDriverType = Hardware\n"; }
+		// The hidden window's client size, which the graphics start with.
+		virtual Point windowSize() const { return { 64, 48 }; }
 
 		void SetUp() override
 		{
@@ -104,12 +106,13 @@ namespace orx::test
 			});
 			ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
 			gpu::SetContextAttributes();
-			window = SDL_CreateWindow("graphics", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+			const Point size = windowSize();
+			window = SDL_CreateWindow("graphics", 0, 0, size.x, size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
 			ASSERT_NE(window, nullptr);
 			engine = std::make_unique<OrvexEngine>();
 			ASSERT_TRUE(OrvexEngine::GetConfig()->load());
 			graphics = static_cast<CD3D11Graphics*>(OrvexEngine::GetGraphics());
-			ASSERT_TRUE(graphics->init(window, { 64, 48 }, true));
+			ASSERT_TRUE(graphics->init(window, size, true));
 		}
 
 		void TearDown() override

@@ -1,6 +1,5 @@
-// A started engine with its main window for a test: a working directory whose "engine" folder
-// links to the staged runtime files, a configuration of the test's own and a successful
-// System start-up; video is shut down with the windows after the registry is gone.
+// A started engine with its main window for a test (see StartedEngine), with events delivered as
+// SDL would; video is shut down with the windows after the registry is gone.
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -9,8 +8,7 @@
 #include <string>
 #include <gtest/gtest.h>
 #include <SDL.h>
-#include "core/EngineLinks.hpp"
-#include "core/WorkingDir.hpp"
+#include "core/EngineFolder.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/platform/debug/DebugOutput.hpp"
 #include "engine/platform/window/Events.hpp"
@@ -20,42 +18,15 @@
 
 namespace orx::test
 {
-	class StartedWindow : public ::testing::Test
+	class StartedWindow : public StartedEngine
 	{
 	protected:
-		virtual std::string config() const
-		{
-			return "[Window]\nbDisplaySplash = false\n";
-		}
-
-		void SetUp() override
-		{
-			ASSERT_TRUE(m_dir.entered());
-			LinkEngineFolder(".");
-			std::ofstream("engine/config.ini", std::ios::binary) << config();
-			platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
-			platform::debug::SetDebugOutputRecorder([](const std::u16string&) {});
-			start();
-		}
-
-		// A fresh registry and start-up (a clear exit-event word).
-		void start()
-		{
-			m_engine.reset();
-			m_engine = std::make_unique<OrvexEngine>();
-			OrvexEngine::GetLogger()->open();
-			ASSERT_TRUE(OrvexEngine::GetSystem()->init()) << log();
-		}
-
 		void TearDown() override
 		{
 			m_engine.reset();
 			platform::window::ShutdownVideo();
-			platform::window::SetMessageBoxRecorder(nullptr);
-			platform::debug::SetDebugOutputRecorder(nullptr);
+			StartedEngine::TearDown();
 		}
-
-		std::string log() const { return m_dir.dir().readBytes("test_window_log.html"); }
 
 		// Pushes an event as SDL would deliver it, then pumps as the primary loop does.
 		static void Deliver(SDL_Event event)
@@ -104,8 +75,5 @@ namespace orx::test
 			event.drop.windowID = windowID ? windowID : platform::window::MainWindowID();
 			return event;
 		}
-
-		WorkingDir m_dir;
-		std::unique_ptr<OrvexEngine> m_engine;
 	};
 }
