@@ -279,16 +279,26 @@ namespace orx
 		return true;
 	}
 
-	bool CD3D11Texture::fill(const uint32 id, const Image& image, const bool wait)
+	std::shared_ptr<D3D11Texture> CD3D11Texture::updatableFor(const uint32 id, const Image& image)
 	{
-		const auto texture = updatable(id, u"Image");
+		auto texture = updatable(id, u"Image");
 		if (!texture)
 		{
-			return false;
+			return nullptr;
 		}
 		if (static_cast<int32>(image.width()) != texture->m_width || static_cast<int32>(image.height()) != texture->m_height)
 		{
 			Log(1, u"failed: CD3D11Texture::fill(Image) Image のサイズは Texture のサイズと同じにする必要があります。");
+			return nullptr;
+		}
+		return texture;
+	}
+
+	bool CD3D11Texture::fill(const uint32 id, const Image& image, const bool wait)
+	{
+		const auto texture = updatableFor(id, image);
+		if (!texture)
+		{
 			return false;
 		}
 		return write(*texture, wait, Rect(0, 0, texture->m_width, texture->m_height), &image, Color());
@@ -327,14 +337,9 @@ namespace orx
 
 	bool CD3D11Texture::fillRegion(const uint32 id, const Image& image, const bool wait, const Rect& rect)
 	{
-		const auto texture = updatable(id, u"Image");
+		const auto texture = updatableFor(id, image);
 		if (!texture)
 		{
-			return false;
-		}
-		if (static_cast<int32>(image.width()) != texture->m_width || static_cast<int32>(image.height()) != texture->m_height)
-		{
-			Log(1, u"failed: CD3D11Texture::fill(Image) Image のサイズは Texture のサイズと同じにする必要があります。");
 			return false;
 		}
 		const Rect clipped = Clip(rect, texture->m_width, texture->m_height);

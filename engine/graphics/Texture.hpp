@@ -63,6 +63,8 @@ namespace orx
 		uint32 add(const std::shared_ptr<D3D11Texture>& texture);
 		// The updatable texture of an id whose checks pass, or nullptr after the message.
 		std::shared_ptr<D3D11Texture> updatable(uint32 id, const char16_t* form);
+		// As updatable, for an image that must cover the whole texture.
+		std::shared_ptr<D3D11Texture> updatableFor(uint32 id, const Image& image);
 		bool write(D3D11Texture& texture, bool wait, const Rect& rect, const Image* image, const Color& color);
 
 		platform::gpu::Device* m_device = nullptr;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 #include <gtest/gtest.h>
+#include "core/DefaultConfigText.hpp"
 #include "core/WorkingDir.hpp"
 #include "engine/core/Config.hpp"
 #include "engine/core/EngineVersion.hpp"
@@ -15,25 +16,6 @@ using namespace orx;
 
 namespace
 {
-	// Written out by hand, apart from the code that writes it.
-	const std::string ExpectedDefaultFile =
-		"\xEF\xBB\xBF"
-		"; Orvex Engine Config\n"
-		"; March 2014\n"
-		"[Window]\n"
-		"iWidth = 640\n"
-		"iHeight = 480\n"
-		"bFullscreen = false\n"
-		"bDisplaySplash = true\n"
-		"bSaveScreenshot = true\n"
-		"\n"
-		"[D3D11]\n"
-		"eDriverType = Hardware\n"
-		"bPreloadShader = false\n"
-		"\n"
-		"[Asset]\n"
-		"bEnableWarning = true\n";
-
 	std::vector<std::pair<std::u16string, std::u16string>> g_boxes;
 
 	void RecordBox(const std::u16string& text, const std::u16string& caption)
@@ -80,7 +62,7 @@ namespace
 TEST_F(EngineInEmptyDir, MissingConfigIsWrittenFromTheDefaultText)
 {
 	ASSERT_TRUE(OrvexEngine::GetConfig()->load());
-	EXPECT_EQ(m_dir.dir().readBytes("engine/config.ini"), ExpectedDefaultFile);
+	EXPECT_EQ(m_dir.dir().readBytes("engine/config.ini"), test::ExpectedDefaultConfig);
 	EXPECT_NE(log().find("<p class=\"info\">config が見つからなかったので、デフォルトの config を作成しました。</p>\n"), std::string::npos);
 
 	const INIReader& reader = OrvexEngine::GetConfig()->getINIReader();

@@ -2,12 +2,14 @@
 // staged runtime files, a configuration of the test's own, the registry, the open log and a
 // successful System start-up. Message boxes and the debugger echo are recorded.
 #pragma once
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 #include <gtest/gtest.h>
+#include "core/EngineLinks.hpp"
 #include "core/WorkingDir.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/platform/debug/DebugOutput.hpp"
@@ -33,16 +35,7 @@ namespace orx::test
 		void SetUp() override
 		{
 			ASSERT_TRUE(m_dir.entered());
-			namespace fs = std::filesystem;
-			fs::create_directories("engine");
-			std::error_code ec;
-			for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(ORVEX_RUN_DIR) / "engine", ec))
-			{
-				if (entry.path().filename() != "config.ini")
-				{
-					fs::create_symlink(entry.path(), fs::path("engine") / entry.path().filename());
-				}
-			}
+			LinkEngineFolder(".");
 			m_dir.dir().writeBytes("engine/config.ini", config());
 
 			RecordedBoxes().clear();
@@ -69,8 +62,8 @@ namespace orx::test
 			platform::debug::SetDebugOutputRecorder(nullptr);
 		}
 
-		// The log so far (the test program is test_core).
-		std::string log() const { return m_dir.dir().readBytes("test_core_log.html"); }
+		// The log so far (named after the test program).
+		std::string log() const { return m_dir.dir().readBytes(std::string(program_invocation_short_name) + "_log.html"); }
 
 		size_t count(const std::string& text) const
 		{

@@ -4,6 +4,7 @@
 #include <string>
 #include <gtest/gtest.h>
 #include "base/TempDir.hpp"
+#include "core/DefaultConfigText.hpp"
 #include "core/ProgramRun.hpp"
 
 using namespace orx;
@@ -90,34 +91,20 @@ TEST(StartupFailure, MissingConfigurationIsWrittenFromTheDefaultText)
 	std::filesystem::create_directories(dir.nativeChild("engine"));
 	dir.writeBytes("engine/OrvexVersion", Version);
 
-	const std::string expected =
-		"\xEF\xBB\xBF"
-		"; Orvex Engine Config\n"
-		"; March 2014\n"
-		"[Window]\n"
-		"iWidth = 640\n"
-		"iHeight = 480\n"
-		"bFullscreen = false\n"
-		"bDisplaySplash = true\n"
-		"bSaveScreenshot = true\n"
-		"\n"
-		"[D3D11]\n"
-		"eDriverType = Hardware\n"
-		"bPreloadShader = false\n"
-		"\n"
-		"[Asset]\n"
-		"bEnableWarning = true\n";
+	const std::string& expected = test::ExpectedDefaultConfig;
 
 	// Whatever follows in this bare folder, the file is written early in start-up; the run ends
-	// there or is stopped once the file is whole.
+	// there or is stopped once the file is whole and its log line is out.
 	const std::string config = dir.nativeChild("engine/config.ini");
+	const std::string created = "<p class=\"info\">config が見つからなかったので、デフォルトの config を作成しました。</p>\n";
 	test::RunProgram(ORVEX_HUEDUEL, dir.native(), dir.nativeChild("stderr.txt"), 30000, [&] {
 		std::error_code ec;
-		return std::filesystem::file_size(config, ec) == expected.size() && !ec;
+		return std::filesystem::file_size(config, ec) == expected.size() && !ec
+			&& Read(dir, "HueDuel_log.html").find(created) != std::string::npos;
 	});
 
 	EXPECT_EQ(Read(dir, "engine/config.ini"), expected);
-	EXPECT_NE(Read(dir, "HueDuel_log.html").find("<p class=\"info\">config が見つからなかったので、デフォルトの config を作成しました。</p>\n"), std::string::npos);
+	EXPECT_NE(Read(dir, "HueDuel_log.html").find(created), std::string::npos);
 }
 
 TEST(StartupFailure, LogIsNamedAfterTheProgramFileWithItsNameEscaped)

@@ -133,6 +133,29 @@ namespace orx::test
 			context->RSSetViewports(v);
 		}
 
+		// One draw of the quad through vs and ps, with the texture in pixel slot 0 under a sampler of
+		// the filter, into a new w x h target; the target's bytes.
+		std::vector<uint8_t> drawSampled(const std::string& vs, const std::string& ps, const std::vector<float>& quad,
+			const std::shared_ptr<gpu::Texture2D>& texture, int32_t filter, uint32_t w, uint32_t h)
+		{
+			std::shared_ptr<gpu::ShaderResourceView> view;
+			EXPECT_EQ(device.createShaderResourceView(texture, view), gpu::Result::Ok);
+			gpu::SamplerDesc desc;
+			desc.filter = filter;
+			std::shared_ptr<gpu::SamplerState> sampler;
+			EXPECT_EQ(device.createSamplerState(desc, sampler), gpu::Result::Ok);
+			auto target = makeTarget(w, h);
+			context->OMSetRenderTargets(1, &target, nullptr);
+			viewport(static_cast<float>(w), static_cast<float>(h));
+			context->VSSetShader(vertexShader(vs));
+			context->PSSetShader(pixelShader(ps));
+			context->PSSetShaderResources(0, 1, &view);
+			context->PSSetSamplers(0, sampler);
+			bindPositionUV(vs, vertexBuffer(quad));
+			context->Draw(6, 0);
+			return readBack(target->texture());
+		}
+
 		SDL_Window* window = nullptr;
 		gpu::GLContext glContext;
 		gpu::Device device;

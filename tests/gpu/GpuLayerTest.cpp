@@ -105,29 +105,14 @@ namespace orx::test
 		const gpu::SubresourceData data{ pixels.data(), 16 };
 		auto texture = makeTexture(4, 2, gpu::Format::R8G8B8A8_Unorm, gpu::Bind::ShaderResource, &data, 1,
 			gpu::Usage::Immutable);
-		std::shared_ptr<gpu::ShaderResourceView> view;
-		ASSERT_EQ(device.createShaderResourceView(texture, view), gpu::Result::Ok);
-		gpu::SamplerDesc point;
-		point.filter = 0;
-		std::shared_ptr<gpu::SamplerState> sampler;
-		ASSERT_EQ(device.createSamplerState(point, sampler), gpu::Result::Ok);
-
-		auto target = makeTarget(4, 2);
-		context->OMSetRenderTargets(1, &target, nullptr);
-		viewport(4, 2);
 		gpu::DepthStencilDesc noDepth;
 		noDepth.depthEnable = false;
 		std::shared_ptr<gpu::DepthStencilState> depth;
 		device.createDepthStencilState(noDepth, depth);
 		context->OMSetDepthStencilState(depth, 0);
-		context->VSSetShader(vertexShader(PassVS));
-		context->PSSetShader(pixelShader(SamplePS));
-		context->PSSetShaderResources(0, 1, &view);
-		context->PSSetSamplers(0, sampler);
-		bindPositionUV(PassVS, vertexBuffer(FullQuad));
-		context->Draw(6, 0);
+		const auto bytes = drawSampled(PassVS, SamplePS, FullQuad, texture, 0, 4, 2);
 		EXPECT_EQ(context->drawCalls(), 1u);
-		EXPECT_EQ(readBack(target->texture()), pixels);
+		EXPECT_EQ(bytes, pixels);
 	}
 
 	TEST_F(GpuFixture, TrilinearSamplingOfAShortMipChainIsNotBlack)
@@ -159,24 +144,8 @@ namespace orx::test
 		auto texture = makeTexture(256, 64, gpu::Format::R8G8B8A8_Unorm, gpu::Bind::ShaderResource, data.data(), 7,
 			gpu::Usage::Immutable);
 		ASSERT_TRUE(texture);
-		std::shared_ptr<gpu::ShaderResourceView> view;
-		device.createShaderResourceView(texture, view);
-		gpu::SamplerDesc trilinear;
-		trilinear.filter = 0x15;
-		std::shared_ptr<gpu::SamplerState> sampler;
-		device.createSamplerState(trilinear, sampler);
-
-		// A 2 x 1 target minifies by 128: the deepest levels are sampled.
-		auto target = makeTarget(2, 1);
-		context->OMSetRenderTargets(1, &target, nullptr);
-		viewport(2, 1);
-		context->VSSetShader(vertexShader(PassVS));
-		context->PSSetShader(pixelShader(SamplePS));
-		context->PSSetShaderResources(0, 1, &view);
-		context->PSSetSamplers(0, sampler);
-		bindPositionUV(PassVS, vertexBuffer(FullQuad));
-		context->Draw(6, 0);
-		const auto bytes = readBack(target->texture());
+		// A 2 x 1 target minifies by 128, trilinear: the deepest levels are sampled.
+		const auto bytes = drawSampled(PassVS, SamplePS, FullQuad, texture, 0x15, 2, 1);
 		EXPECT_NEAR(bytes[0], 200, 2);
 		EXPECT_NEAR(bytes[1], 100, 2);
 		EXPECT_NEAR(bytes[4], 200, 2);
@@ -280,22 +249,7 @@ void main() { color = tint * scale; }
 		const uint8_t alpha[4] = { 255, 128, 0, 64 };
 		const gpu::SubresourceData data{ alpha, 2 };
 		auto texture = makeTexture(2, 2, gpu::Format::A8_Unorm, gpu::Bind::ShaderResource, &data, 1, gpu::Usage::Immutable);
-		std::shared_ptr<gpu::ShaderResourceView> view;
-		device.createShaderResourceView(texture, view);
-		gpu::SamplerDesc point;
-		point.filter = 0;
-		std::shared_ptr<gpu::SamplerState> sampler;
-		device.createSamplerState(point, sampler);
-		auto target = makeTarget(2, 2);
-		context->OMSetRenderTargets(1, &target, nullptr);
-		viewport(2, 2);
-		context->VSSetShader(vertexShader(PassVS));
-		context->PSSetShader(pixelShader(SamplePS));
-		context->PSSetShaderResources(0, 1, &view);
-		context->PSSetSamplers(0, sampler);
-		bindPositionUV(PassVS, vertexBuffer(FullQuad));
-		context->Draw(6, 0);
-		const auto bytes = readBack(target->texture());
+		const auto bytes = drawSampled(PassVS, SamplePS, FullQuad, texture, 0, 2, 2);
 		for (size_t i = 0; i < 4; ++i)
 		{
 			EXPECT_EQ(bytes[i * 4], 0);

@@ -58,19 +58,9 @@ namespace orx::test
 		// Pixel 0 of a texture as four floats.
 		inline std::array<float, 4> FirstPixel(gpu::Device& device, gpu::Context& context, const std::shared_ptr<gpu::Texture2D>& texture)
 		{
-			gpu::Texture2DDesc desc;
-			desc.width = texture->desc().width;
-			desc.height = texture->desc().height;
-			desc.format = texture->desc().format;
-			desc.usage = gpu::Usage::Staging;
-			desc.cpuAccess = gpu::CpuAccess::Read;
-			std::shared_ptr<gpu::Texture2D> staging;
-			EXPECT_EQ(device.createTexture2D(desc, nullptr, staging), gpu::Result::Ok);
-			context.CopyResource(staging, texture);
-			gpu::MappedSubresource mapped;
-			context.Map(staging, gpu::MapType::Read, false, mapped);
-			const auto* p = static_cast<const uint8_t*>(mapped.data);
-			switch (desc.format)
+			const std::vector<uint8_t> bytes = ReadTexture(device, context, texture);
+			const uint8_t* p = bytes.data();
+			switch (texture->desc().format)
 			{
 			case gpu::Format::R8G8B8A8_Unorm: return { p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f };
 			case gpu::Format::R32_Float: { float f; std::memcpy(&f, p, 4); return { f, 0, 0, 0 }; }
@@ -100,6 +90,8 @@ namespace orx::test
 		}
 
 		virtual std::string config() const { return "[D3D11]\neDriverType = Hardware\n"; }
+		// The hidden window's client size, which the graphics start with.
+		virtual Point windowSize() const { return { 64, 48 }; }
 
 		void SetUp() override
 		{
@@ -114,12 +106,13 @@ namespace orx::test
 			});
 			ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
 			gpu::SetContextAttributes();
-			window = SDL_CreateWindow("graphics", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+			const Point size = windowSize();
+			window = SDL_CreateWindow("graphics", 0, 0, size.x, size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
 			ASSERT_NE(window, nullptr);
 			engine = std::make_unique<OrvexEngine>();
 			ASSERT_TRUE(OrvexEngine::GetConfig()->load());
 			graphics = static_cast<CD3D11Graphics*>(OrvexEngine::GetGraphics());
-			ASSERT_TRUE(graphics->init(window, { 64, 48 }, true));
+			ASSERT_TRUE(graphics->init(window, size, true));
 		}
 
 		void TearDown() override

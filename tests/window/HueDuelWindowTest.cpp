@@ -5,6 +5,7 @@
 #include <sstream>
 #include <gtest/gtest.h>
 #include "base/TempDir.hpp"
+#include "core/EngineLinks.hpp"
 #include "XServer.hpp"
 
 using namespace orx;
@@ -15,14 +16,7 @@ namespace
 	// A working directory whose engine folder is the staged one (without its configuration).
 	void StageRunDir(const test::TempDir& dir)
 	{
-		fs::create_directory(fs::path(dir.native()) / "engine");
-		for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(ORVEX_RUN_DIR) / "engine"))
-		{
-			if (entry.path().filename() != "config.ini")
-			{
-				fs::create_symlink(entry.path(), fs::path(dir.native()) / "engine" / entry.path().filename());
-			}
-		}
+		test::LinkEngineFolder(dir.native());
 	}
 
 	std::string ReadFile(const std::string& path)
@@ -70,8 +64,10 @@ TEST(HueDuelWindow, OpensTitledWindowAndEscapeEndsCleanly)
 	options.env = x.env();
 	options.dir = first.native();
 	options.stderrPath = first.nativeChild("stderr.txt");
+	options.dieWithParent = true;
 	const pid_t game = test::Spawn(ORVEX_HUEDUEL, {}, options);
 	ASSERT_GT(game, 0);
+	const test::ChildGuard gameGuard(game);
 
 	const std::string wid = FindWindow(x, "Hue Duel", 30000);
 	ASSERT_FALSE(wid.empty()) << ReadFile(first.nativeChild("stderr.txt"));
@@ -89,6 +85,7 @@ TEST(HueDuelWindow, OpensTitledWindowAndEscapeEndsCleanly)
 	options.stderrPath = second.nativeChild("stderr.txt");
 	const pid_t copy = test::Spawn(ORVEX_HUEDUEL, {}, options);
 	ASSERT_GT(copy, 0);
+	const test::ChildGuard copyGuard(copy);
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 	while (ReadFile(second.nativeChild("HueDuel_log.html")).find("メインスレッドを開始しました") == std::string::npos
 		&& std::chrono::steady_clock::now() < deadline)

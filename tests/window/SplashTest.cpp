@@ -37,13 +37,7 @@ namespace
 			platform::debug::SetDebugOutputRecorder(nullptr);
 		}
 
-		std::string log() const
-		{
-			std::ifstream in("test_window_log.html", std::ios::binary);
-			std::stringstream s;
-			s << in.rdbuf();
-			return s.str();
-		}
+		std::string log() const { return m_dir.dir().readBytes("test_window_log.html"); }
 
 		IOrvexSplash& splash() { return *OrvexEngine::GetSplash(); }
 

@@ -1,6 +1,5 @@
-// A started engine with its main window for a test: a working directory whose "engine" folder
-// links to the staged runtime files, a configuration of the test's own and a successful
-// System start-up; video is shut down with the windows after the registry is gone.
+// A started engine with its main window for a test (see StartedEngine), with events delivered as
+// SDL would; video is shut down with the windows after the registry is gone.
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -9,7 +8,8 @@
 #include <string>
 #include <gtest/gtest.h>
 #include <SDL.h>
-#include "core/WorkingDir.hpp"
+#include "core/EngineFolder.hpp"
+#include "WindowEvents.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/platform/debug/DebugOutput.hpp"
 #include "engine/platform/window/Events.hpp"
@@ -19,112 +19,14 @@
 
 namespace orx::test
 {
-	// Links the staged engine folder's files (all but the configuration) into dir/engine.
-	inline void LinkEngineFolder(const std::filesystem::path& dir)
-	{
-		namespace fs = std::filesystem;
-		fs::create_directories(dir / "engine");
-		for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(ORVEX_RUN_DIR) / "engine"))
-		{
-			if (entry.path().filename() != "config.ini")
-			{
-				fs::create_symlink(entry.path(), dir / "engine" / entry.path().filename());
-			}
-		}
-	}
-
-	class StartedWindow : public ::testing::Test
+	class StartedWindow : public StartedEngine, public WindowEvents
 	{
 	protected:
-		virtual std::string config() const
-		{
-			return "[Window]\nbDisplaySplash = false\n";
-		}
-
-		void SetUp() override
-		{
-			ASSERT_TRUE(m_dir.entered());
-			LinkEngineFolder(".");
-			std::ofstream("engine/config.ini", std::ios::binary) << config();
-			platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
-			platform::debug::SetDebugOutputRecorder([](const std::u16string&) {});
-			start();
-		}
-
-		// A fresh registry and start-up (a clear exit-event word).
-		void start()
-		{
-			m_engine.reset();
-			m_engine = std::make_unique<OrvexEngine>();
-			OrvexEngine::GetLogger()->open();
-			ASSERT_TRUE(OrvexEngine::GetSystem()->init()) << log();
-		}
-
 		void TearDown() override
 		{
 			m_engine.reset();
 			platform::window::ShutdownVideo();
-			platform::window::SetMessageBoxRecorder(nullptr);
-			platform::debug::SetDebugOutputRecorder(nullptr);
+			StartedEngine::TearDown();
 		}
-
-		std::string log() const
-		{
-			std::ifstream in("test_window_log.html", std::ios::binary);
-			std::stringstream s;
-			s << in.rdbuf();
-			return s.str();
-		}
-
-		// Pushes an event as SDL would deliver it, then pumps as the primary loop does.
-		static void Deliver(SDL_Event event)
-		{
-			ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-			platform::window::PumpMessages();
-		}
-
-		static SDL_Event WindowEvent(const Uint8 kind)
-		{
-			SDL_Event event{};
-			event.type = SDL_WINDOWEVENT;
-			event.window.windowID = platform::window::MainWindowID();
-			event.window.event = kind;
-			return event;
-		}
-
-		static SDL_Event KeyDown(const SDL_Keycode key, const Uint16 mod = KMOD_NONE)
-		{
-			SDL_Event event{};
-			event.type = SDL_KEYDOWN;
-			event.key.windowID = platform::window::MainWindowID();
-			event.key.state = SDL_PRESSED;
-			event.key.keysym.sym = key;
-			event.key.keysym.mod = mod;
-			event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-			return event;
-		}
-
-		static SDL_Event ButtonDown(const Uint8 button)
-		{
-			SDL_Event event{};
-			event.type = SDL_MOUSEBUTTONDOWN;
-			event.button.windowID = platform::window::MainWindowID();
-			event.button.button = button;
-			event.button.state = SDL_PRESSED;
-			event.button.clicks = 1;
-			return event;
-		}
-
-		static SDL_Event Drop(const Uint32 type, const char* file = nullptr, Uint32 windowID = 0)
-		{
-			SDL_Event event{};
-			event.type = type;
-			event.drop.file = file ? SDL_strdup(file) : nullptr;
-			event.drop.windowID = windowID ? windowID : platform::window::MainWindowID();
-			return event;
-		}
-
-		WorkingDir m_dir;
-		std::unique_ptr<OrvexEngine> m_engine;
 	};
 }
