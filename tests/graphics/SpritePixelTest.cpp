@@ -194,7 +194,12 @@ TEST_F(SpritePixels, LinesAndLineStrings)
 	sprite->drawLineString(zigzag, 5, Optional<Vec2>(), 4, Color(0, 255, 120), false);
 	const Vec2 box[] = { { 80, 60 }, { 140, 60 }, { 140, 110 }, { 80, 110 } };
 	sprite->drawLineString(box, 4, Optional<Vec2>(), 2, Color(255, 255, 255, 200), true);
-	expectGolden(frame(), "lines");
+	const Image image = frame();
+	EXPECT_EQ(at(image, 35, 75), Color(255, 255, 0, 255)); // the middle of the thick line
+	EXPECT_EQ(at(image, 47, 75), Background); // beyond its half width
+	EXPECT_EQ(at(image, 120, 75), Color(0, 255, 120, 255)); // the middle of a zigzag stroke
+	EXPECT_EQ(at(image, 110, 85), Background); // inside the box, off every line
+	expectGolden(image, "lines");
 }
 
 TEST_F(SpritePixels, TexturedRegionsAndQuads)
