@@ -7,7 +7,8 @@
 #include "engine/api/Log.hpp"
 #include "engine/base/FileSystem.hpp"
 #include "engine/base/Format.hpp"
-#include "engine/core/interfaces/IOrvexSprite.hpp"
+#include "engine/core/OrvexEngine.hpp"
+#include "engine/core/interfaces/IOrvexTexture.hpp"
 #include "engine/graphics/FontLayout.hpp"
 #include "engine/platform/text/Unicode.hpp"
 
@@ -211,7 +212,8 @@ namespace orx
 	{
 		for (;;)
 		{
-			FontAtlas* atlas = &font.atlas();
+			const DynamicTexture& atlas = font.atlas();
+			IOrvexTexture* const textures = OrvexEngine::GetTexture();
 			const int32 ascent = font.metrics().ascent;
 			bool restart = false;
 			for (const char16_t ch : text)
@@ -264,7 +266,9 @@ namespace orx
 				g.x = atlasX;
 				g.y = atlasY;
 				g.bufferSize = static_cast<int32>(size);
-				if (!atlas->map(Rect(atlasX, atlasY, width, height), bits, pad))
+				// Whole boxes only: the texture is never asked to write past the atlas.
+				if (static_cast<int64>(atlasX) + width > font.atlasWidth() || static_cast<int64>(atlasY) + height > font.atlasHeight()
+					|| !textures || !textures->MapFont(atlas, Rect(atlasX, atlasY, width, height), bits, static_cast<uint32>(pad)))
 				{
 					return false;
 				}
@@ -326,10 +330,7 @@ namespace orx
 			return RectF(pos.x, pos.y, 0, 0);
 		}
 		cacheGlyphs(*font, text);
-		const FontAtlas& atlas = font->atlas();
-		IOrvexSprite* sprite = OrvexEngine::GetSprite();
-		const double aw = atlas.width();
-		const double ah = atlas.height();
+		const DynamicTexture& atlas = font->atlas();
 		const auto layout = LayoutText<double>(text, pos.x, pos.y, LineHeight(font->metrics().height, lineSpacing),
 			static_cast<double>(tabWidth(*font)),
 			[&](const char16_t ch) -> std::optional<FontGlyph> {
@@ -337,13 +338,7 @@ namespace orx
 				return it == font->glyphs().end() ? std::nullopt : std::optional<FontGlyph>(it->second);
 			},
 			[&](const FontGlyph& g, const double x, const double y, int32, char16_t) {
-				if (sprite)
-				{
-					sprite->drawTextureRegion(atlas.texture(), static_cast<float>(x), static_cast<float>(y),
-						static_cast<float>(x + g.width), static_cast<float>(y + g.height),
-						static_cast<float>(g.x / aw), static_cast<float>(g.y / ah),
-						static_cast<float>((g.x + g.width) / aw), static_cast<float>((g.y + g.height) / ah), color);
-				}
+				atlas.region(g.x, g.y, g.width, g.height).draw(Vec2(x, y), color);
 			});
 		return RectF(pos.x, pos.y, layout.width, layout.height());
 	}
@@ -357,10 +352,7 @@ namespace orx
 			return;
 		}
 		cacheGlyphs(*font, text);
-		const FontAtlas& atlas = font->atlas();
-		IOrvexSprite* sprite = OrvexEngine::GetSprite();
-		const double aw = atlas.width();
-		const double ah = atlas.height();
+		const DynamicTexture& atlas = font->atlas();
 		LayoutText<double>(text, pos.x, pos.y, LineHeight(font->metrics().height, lineSpacing),
 			static_cast<double>(tabWidth(*font)),
 			[&](const char16_t ch) -> std::optional<FontGlyph> {
@@ -373,15 +365,7 @@ namespace orx
 				{
 					function(info);
 				}
-				if (sprite)
-				{
-					sprite->drawTextureRegion(atlas.texture(), static_cast<float>(info.pos.x),
-						static_cast<float>(info.pos.y), static_cast<float>(info.pos.x + g.width),
-						static_cast<float>(info.pos.y + g.height),
-						static_cast<float>(g.x / aw), static_cast<float>(g.y / ah),
-						static_cast<float>((g.x + g.width) / aw), static_cast<float>((g.y + g.height) / ah),
-						info.color);
-				}
+				atlas.region(g.x, g.y, g.width, g.height).draw(info.pos, info.color);
 			});
 	}
 
@@ -451,25 +435,29 @@ namespace orx
 		return Rect(pos.x, pos.y, layout.width, layout.height());
 	}
 
-	Rect CFont::getGlyph(const uint32 id, const char16_t character)
+	TextureRegion CFont::getGlyph(const uint32 id, const char16_t character)
 	{
 		const auto font = data(id);
-		if (!font || platform::fonts::IsControl(character))
+		if (!font)
 		{
-			return Rect(0, 0, 0, 0);
+			return TextureRegion();
 		}
 		const char16_t text[1] = { character };
-		cacheGlyphs(*font, StringView(text, 1));
-		const auto it = font->glyphs().find(character);
-		if (it == font->glyphs().end())
+		if (!platform::fonts::IsControl(character))
 		{
-			return Rect(0, 0, 0, 0);
+			cacheGlyphs(*font, StringView(text, 1));
+		}
+		const DynamicTexture& atlas = font->atlas();
+		const auto it = font->glyphs().find(character);
+		if (platform::fonts::IsControl(character) || it == font->glyphs().end())
+		{
+			return atlas.region(0, 0, 0, 0);
 		}
 		const FontGlyph& g = it->second;
 		if (g.bufferSize == 0)
 		{
-			return Rect(g.x, g.y, g.advance, 0);
+			return atlas.region(g.x, g.y, g.advance, 0);
 		}
-		return Rect(g.x, g.y, g.width, g.height);
+		return atlas.region(g.x, g.y, g.width, g.height);
 	}
 }

@@ -36,7 +36,7 @@ namespace orx
 		void drawGlyphs(uint32 id, const String& text, const Vec2& pos, double lineSpacing, const Color& color,
 			const std::function<void(GlyphCallbackInfo&)>& function) override;
 		RectF draw(uint32 id, const String& text, const Vec2& pos, double lineSpacing, const Color& color) override;
-		Rect getGlyph(uint32 id, char16_t character) override;
+		TextureRegion getGlyph(uint32 id, char16_t character) override;
 
 		// The font under the id (the Null font for an id not in the table); for tests and tools.
 		std::shared_ptr<FontData> data(uint32 id) const;

@@ -1,45 +1,11 @@
-// FontData: making the face, the atlas sizes and the glyph copies into the atlas.
+// FontData: making the face, the atlas sizes and the atlas texture.
 #include "engine/graphics/FontData.hpp"
 #include "engine/api/Log.hpp"
+#include "engine/graphics/SpriteTypes.hpp"
 #include "engine/platform/text/Unicode.hpp"
 
 namespace orx
 {
-	FontAtlas::FontAtlas(const int32 width, const int32 height)
-		: m_width(width)
-		, m_height(height)
-	{
-		m_texture.format = TextureFormatA8;
-		m_texture.pixels = std::make_shared<SpriteTexturePixels>();
-		m_texture.pixels->width = width;
-		m_texture.pixels->height = height;
-		m_texture.pixels->format = TextureFormatA8;
-		m_texture.pixels->bytes.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-	}
-
-	bool FontAtlas::map(const Rect& rect, const uint8* bitmap, const int32 pad)
-	{
-		// Whole rectangles only: a glyph that would reach past any edge is not copied at all.
-		if (!bitmap || rect.w < 0 || rect.h < 0 || pad < 0 || rect.x < 0 || rect.y < 0
-			|| static_cast<int64>(rect.x) + rect.w > m_width || static_cast<int64>(rect.y) + rect.h > m_height)
-		{
-			return false;
-		}
-		const size_t stride = static_cast<size_t>(rect.w) + static_cast<size_t>(pad);
-		std::vector<uint8>& pixels = m_texture.pixels->bytes;
-		for (int32 row = 0; row < rect.h; ++row)
-		{
-			const uint8* src = bitmap + stride * static_cast<size_t>(row);
-			uint8* dst = pixels.data() + static_cast<size_t>(rect.y + row) * static_cast<size_t>(m_width) + rect.x;
-			for (int32 col = 0; col < rect.w; ++col)
-			{
-				dst[col] = static_cast<uint8>((src[col] * 255u) >> 4);
-			}
-		}
-		++m_texture.pixels->version;
-		return true;
-	}
-
 	int32 AtlasHeightForSize(const int32 size)
 	{
 		if (size <= 16)
@@ -81,13 +47,14 @@ namespace orx
 		m_valid = true;
 	}
 
-	FontAtlas& FontData::atlas()
+	const DynamicTexture& FontData::atlas()
 	{
-		if (!m_atlas)
+		if (!m_atlasMade)
 		{
-			m_atlas = std::make_unique<FontAtlas>(m_atlasWidth, m_atlasHeight);
+			m_atlas = DynamicTexture(static_cast<uint32>(m_atlasWidth), static_cast<uint32>(m_atlasHeight), TextureFormatA8);
+			m_atlasMade = true;
 		}
-		return *m_atlas;
+		return m_atlas;
 	}
 
 	bool FontData::growAtlas()
@@ -104,7 +71,8 @@ namespace orx
 		penY = 0;
 		floorY = 0;
 		rowBottom = 0;
-		m_atlas = std::make_unique<FontAtlas>(m_atlasWidth, m_atlasHeight);
+		m_atlas = DynamicTexture(static_cast<uint32>(m_atlasWidth), static_cast<uint32>(m_atlasHeight), TextureFormatA8);
+		m_atlasMade = true;
 		return true;
 	}
 }

@@ -1,12 +1,12 @@
 // FontData: one font made by the font component: its system face and metrics, the glyph cache
-// and the alpha atlas the cached glyphs are packed into.
+// and the alpha texture (A8) the cached glyphs are packed into.
 #pragma once
 #include <memory>
 #include <unordered_map>
 #include <vector>
 #include "engine/base/Rect.hpp"
 #include "engine/base/String.hpp"
-#include "engine/graphics/SpriteTypes.hpp"
+#include "engine/api/Texture.hpp"
 #include "engine/platform/fonts/GlyphFont.hpp"
 
 namespace orx
@@ -23,33 +23,11 @@ namespace orx
 		int32 originX = 0;
 	};
 
-	// The glyph atlas: an alpha plane, one byte a pixel, row by row from the top, and the texture
-	// reference draws bind.
-	class FontAtlas
-	{
-	public:
-		FontAtlas(int32 width, int32 height);
-
-		int32 width() const { return m_width; }
-		int32 height() const { return m_height; }
-		const std::vector<uint8>& pixels() const { return m_texture.pixels->bytes; }
-		const SpriteTexture& texture() const { return m_texture; }
-
-		// Writes a 17-level glyph bitmap (rows of rect.w + pad bytes) at rect, each level v as
-		// v × 255 >> 4. A rectangle not wholly inside the atlas, or a negative size, is refused.
-		bool map(const Rect& rect, const uint8* bitmap, int32 pad);
-
-	private:
-		int32 m_width;
-		int32 m_height;
-		SpriteTexture m_texture;
-	};
-
 	// Height of the first atlas of a font of this size.
 	int32 AtlasHeightForSize(int32 size);
 
-	// The tallest atlas a font may grow to (the largest texture side the GPU layer accepts).
-	constexpr int32 MaxAtlasHeight = 16384;
+	// The tallest atlas a font may grow to (the largest blank texture the texture component makes).
+	constexpr int32 MaxAtlasHeight = 8192;
 
 	class FontData
 	{
@@ -75,12 +53,13 @@ namespace orx
 		int32 atlasWidth() const { return m_atlasWidth; }
 		int32 atlasHeight() const { return m_atlasHeight; }
 
-		// Created on first use.
-		FontAtlas& atlas();
-		bool hasAtlas() const { return static_cast<bool>(m_atlas); }
+		// The atlas texture (atlasWidth × atlasHeight, A8), made on first use; empty when the
+		// texture component could not make it (no graphics device).
+		const DynamicTexture& atlas();
+		bool hasAtlas() const { return m_atlasMade; }
 
-		// Empties the cache, grows the atlas by half its height and restarts the packing.
-		// False when the atlas would grow past MaxAtlasHeight (nothing changes then).
+		// Empties the cache, grows the atlas by half its height, restarts the packing and makes a
+		// new atlas texture. False when the atlas would grow past MaxAtlasHeight (nothing changes then).
 		bool growAtlas();
 
 	private:
@@ -92,6 +71,7 @@ namespace orx
 		std::unordered_map<char16_t, FontGlyph> m_glyphs;
 		int32 m_atlasWidth = 1024;
 		int32 m_atlasHeight = 160;
-		std::unique_ptr<FontAtlas> m_atlas;
+		DynamicTexture m_atlas;
+		bool m_atlasMade = false;
 	};
 }

@@ -69,9 +69,11 @@ TEST(Format, Doubles)
 
 TEST(Format, NonFiniteDoublesDoNotCrash)
 {
-	EXPECT_FALSE(Format(std::numeric_limits<double>::infinity()).empty());
-	EXPECT_EQ(Format(-std::numeric_limits<double>::infinity()).front(), u'-');
-	EXPECT_FALSE(Format(std::numeric_limits<double>::quiet_NaN()).empty());
+	EXPECT_EQ(Format(std::numeric_limits<double>::infinity()), u"inf");
+	EXPECT_EQ(Format(-std::numeric_limits<double>::infinity()), u"-inf");
+	EXPECT_EQ(Format(std::numeric_limits<double>::quiet_NaN()), u"nan");
+	// The places asked for do not matter to a value without digits.
+	EXPECT_EQ(Format(DecimalPlace(300), std::numeric_limits<double>::infinity()), u"inf");
 }
 
 TEST(FormatDataSize, PicksTheUnitAndPlaces)

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -25,6 +26,8 @@ namespace orx::test
 		const pid_t pid = ::fork();
 		if (pid == 0)
 		{
+			// The program ends with the test process, even when that crashes.
+			::prctl(PR_SET_PDEATHSIG, SIGKILL);
 			if (::chdir(dir.c_str()) != 0)
 			{
 				::_exit(120);

@@ -94,15 +94,17 @@ TEST(StartupFailure, MissingConfigurationIsWrittenFromTheDefaultText)
 	const std::string& expected = test::ExpectedDefaultConfig;
 
 	// Whatever follows in this bare folder, the file is written early in start-up; the run ends
-	// there or is stopped once the file is whole.
+	// there or is stopped once the file is whole and its log line is out.
 	const std::string config = dir.nativeChild("engine/config.ini");
+	const std::string created = "<p class=\"info\">config が見つからなかったので、デフォルトの config を作成しました。</p>\n";
 	test::RunProgram(ORVEX_HUEDUEL, dir.native(), dir.nativeChild("stderr.txt"), 30000, [&] {
 		std::error_code ec;
-		return std::filesystem::file_size(config, ec) == expected.size() && !ec;
+		return std::filesystem::file_size(config, ec) == expected.size() && !ec
+			&& Read(dir, "HueDuel_log.html").find(created) != std::string::npos;
 	});
 
 	EXPECT_EQ(Read(dir, "engine/config.ini"), expected);
-	EXPECT_NE(Read(dir, "HueDuel_log.html").find("<p class=\"info\">config が見つからなかったので、デフォルトの config を作成しました。</p>\n"), std::string::npos);
+	EXPECT_NE(Read(dir, "HueDuel_log.html").find(created), std::string::npos);
 }
 
 TEST(StartupFailure, LogIsNamedAfterTheProgramFileWithItsNameEscaped)

@@ -1,14 +1,16 @@
-// The glyph atlas: packing, growth when full, and copies that must lie wholly inside it.
+// The glyph atlas texture: packing, growth when full, and glyph copies that must lie wholly inside it.
+#include <algorithm>
 #include <set>
 #include "fonts/FontTestSupport.hpp"
 #include "engine/api/Font.hpp"
+#include "engine/core/interfaces/IOrvexTexture.hpp"
+#include "engine/graphics/SpriteTypes.hpp"
 
 using namespace orx;
 using orx::test::FontTest;
 
-TEST(FontAtlas, CopiesOnlyWholeRectangles)
+TEST_F(FontTest, AtlasTakesOnlyWholeRectangles)
 {
-	FontAtlas atlas(16, 8);
 	const std::vector<uint8> bits(16 * 8, 16);
 	struct Case
 	{
@@ -28,31 +30,55 @@ TEST(FontAtlas, CopiesOnlyWholeRectangles)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(testing::Message() << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h);
-		FontAtlas fresh(16, 8);
-		EXPECT_EQ(fresh.map(c.rect, bits.data(), 0), c.accepted);
-		if (!c.accepted)
-		{
-			EXPECT_EQ(std::count(fresh.pixels().begin(), fresh.pixels().end(), 0), 16 * 8);
-		}
+		const DynamicTexture fresh(16, 8, TextureFormatA8);
+		ASSERT_FALSE(fresh.isEmpty());
+		EXPECT_EQ(OrvexEngine::GetTexture()->MapFont(fresh, c.rect, bits.data(), 0), c.accepted);
+		const auto pixels = readTexture(fresh.id());
+		ASSERT_EQ(pixels.size(), 16u * 8u);
+		const auto written = std::count(pixels.begin(), pixels.end(), 255);
+		EXPECT_EQ(written, c.accepted ? c.rect.w * c.rect.h : 0);
 	}
-	EXPECT_FALSE(atlas.map(Rect(0, 0, 1, 1), bits.data(), -1));
 }
 
-TEST(FontAtlas, LevelsBecomeAlphaAndPaddingIsSkipped)
+TEST_F(FontTest, CachedGlyphsAreTheirBitmapsInTheAtlas)
 {
-	FontAtlas atlas(8, 4);
-	// A 3-wide glyph: rows of 3 + 1 bytes.
-	const uint8 bits[] = { 0, 8, 16, 99, 4, 12, 1, 99 };
-	ASSERT_TRUE(atlas.map(Rect(2, 1, 3, 2), bits, 1));
-	const auto& p = atlas.pixels();
-	EXPECT_EQ(p[1 * 8 + 2], 0);
-	EXPECT_EQ(p[1 * 8 + 3], 127);
-	EXPECT_EQ(p[1 * 8 + 4], 255);
-	EXPECT_EQ(p[1 * 8 + 5], 0); // padding is not copied
-	EXPECT_EQ(p[2 * 8 + 2], 63);
-	EXPECT_EQ(p[2 * 8 + 3], 191);
-	EXPECT_EQ(p[2 * 8 + 4], 15);
-	EXPECT_EQ(atlas.texture().format, TextureFormatA8);
+	const Font font(20, u"Meiryo");
+	const auto data = fonts->data(font.id());
+	const String text = u"AiWl.,m!";
+	ASSERT_TRUE(fonts->cacheGlyphs(*data, text));
+	const DynamicTexture& atlas = data->atlas();
+	ASSERT_FALSE(atlas.isEmpty());
+	EXPECT_EQ(atlas.format(), TextureFormatA8);
+	EXPECT_EQ(atlas.width(), 1024u);
+	EXPECT_EQ(atlas.height(), 256u);
+	const auto pixels = readTexture(atlas.id());
+	ASSERT_EQ(pixels.size(), 1024u * 256u);
+
+	size_t inked = 0;
+	bool padded = false;
+	for (const char16_t ch : text)
+	{
+		SCOPED_TRACE(static_cast<int>(ch));
+		const FontGlyph& g = data->glyphs().at(ch);
+		ASSERT_GT(g.bufferSize, 0);
+		platform::fonts::GlyphMetrics gm;
+		std::vector<uint8> bits(static_cast<size_t>(g.bufferSize));
+		ASSERT_EQ(data->face().outline(ch, gm, bits.data(), static_cast<uint32>(bits.size())), static_cast<uint32>(g.bufferSize));
+		const int32 stride = g.width + (4 - g.width % 4) % 4;
+		padded = padded || stride != g.width;
+		for (int32 row = 0; row < g.height; ++row)
+		{
+			for (int32 col = 0; col < g.width; ++col)
+			{
+				const uint8 level = bits[static_cast<size_t>(row * stride + col)];
+				ASSERT_EQ(pixels[static_cast<size_t>(g.y + row) * 1024 + g.x + col], level * 255 / 16) << col << "," << row;
+				inked += level != 0 ? 1 : 0;
+			}
+		}
+	}
+	EXPECT_TRUE(padded) << "no glyph with padded rows was checked";
+	// Nothing outside the glyph boxes was written.
+	EXPECT_EQ(static_cast<size_t>(std::count_if(pixels.begin(), pixels.end(), [](const uint8 v) { return v != 0; })), inked);
 }
 
 TEST_F(FontTest, FullAtlasGrowsAndEveryGlyphIsDrawn)
@@ -73,7 +99,8 @@ TEST_F(FontTest, FullAtlasGrowsAndEveryGlyphIsDrawn)
 	// Each growth adds half the height: 160, 240, 360, ...
 	EXPECT_GE(data->atlasHeight(), 240);
 	EXPECT_TRUE(data->atlasHeight() == 240 || data->atlasHeight() == 360);
-	EXPECT_EQ(data->atlas().height(), data->atlasHeight());
+	EXPECT_EQ(data->atlas().height(), static_cast<uint32>(data->atlasHeight()));
+	EXPECT_EQ(data->atlas().format(), TextureFormatA8);
 
 	// Every character is cached once, inside the atlas, and no two inked boxes overlap.
 	int32 inked = 0;
@@ -120,6 +147,8 @@ TEST_F(FontTest, AtlasStopsGrowingAtTheLargestTexture)
 	}
 	EXPECT_LE(data->atlasHeight(), MaxAtlasHeight);
 	EXPECT_GT(data->atlasHeight() + data->atlasHeight() / 2, MaxAtlasHeight);
-	// Caching still succeeds for what fits.
+	// The tallest atlas is still a texture, and caching succeeds for what fits.
+	EXPECT_EQ(data->atlas().height(), static_cast<uint32>(data->atlasHeight()));
 	EXPECT_TRUE(fonts->cacheGlyphs(*data, u"abc"));
+	EXPECT_EQ(data->glyphs().size(), 3u);
 }

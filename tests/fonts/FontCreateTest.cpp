@@ -178,3 +178,27 @@ TEST_F(FontWithoutEngineFolder, MissingBuiltInFilesAreTriedOnceQuietly)
 	// The engine's face rules come from the working folder: without it "Meiryo" is not mapped.
 	EXPECT_NE(platform::fonts::MatchFamily("Meiryo"), "UmePlus P Gothic");
 }
+
+TEST_F(FontWithoutEngineFolder, WithoutAGraphicsDeviceTextIsMeasuredAndDrawnIntoImagesOnly)
+{
+	// No graphics device: no atlas texture can be made, so nothing is cached or drawn in the batch,
+	// while measuring and drawing into images work from the glyph bitmaps.
+	const Font font(20, u"DejaVu Sans");
+	const auto data = fonts->data(font.id());
+	const Rect measured = font.region(u"AB");
+	EXPECT_GT(measured.w, 0);
+	EXPECT_FALSE(fonts->cacheGlyphs(*data, u"AB"));
+	EXPECT_TRUE(data->atlas().isEmpty());
+	EXPECT_EQ(data->glyphs().count(u'A'), 0u);
+	font.draw(u"AB", Vec2(0, 0));
+	EXPECT_EQ(sprite->batch().vertexCount(), 0u);
+
+	Image image(64, 48, Color(0, 0, 0, 255));
+	EXPECT_EQ(fonts->drawToImage(font.id(), image, u"AB", Point(2, 2), 1.0, Color(255, 255, 255)), Rect(2, 2, measured.w, measured.h));
+	size_t lit = 0;
+	for (uint32 i = 0; i < 64 * 48; ++i)
+	{
+		lit += image.data()[i].r != 0 ? 1 : 0;
+	}
+	EXPECT_GT(lit, 0u);
+}

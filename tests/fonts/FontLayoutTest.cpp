@@ -25,6 +25,19 @@ namespace
 		});
 		return placed;
 	}
+
+	// A region of a 1024-wide atlas: uv of the rectangle (x, y, w, h) and its size.
+	void ExpectRegion(const TextureRegion& r, const double x, const double y, const double w, const double h)
+	{
+		const double tw = r.texture.width(), th = r.texture.height();
+		ASSERT_EQ(tw, 1024.0);
+		ASSERT_GT(th, 0.0);
+		EXPECT_FLOAT_EQ(r.u0, static_cast<float>(x / tw));
+		EXPECT_FLOAT_EQ(r.v0, static_cast<float>(y / th));
+		EXPECT_FLOAT_EQ(r.u1, static_cast<float>((x + w) / tw));
+		EXPECT_FLOAT_EQ(r.v1, static_cast<float>((y + h) / th));
+		EXPECT_EQ(r.size, Vec2(w, h));
+	}
 }
 
 TEST_F(FontTest, LineCountsFollowLineBreaks)
@@ -56,16 +69,16 @@ TEST_F(FontTest, LineCountsFollowLineBreaks)
 TEST_F(FontTest, WidthIsTheInkOfTheWidestLine)
 {
 	const Font font(20, u"Meiryo");
-	const Rect a = fonts->getGlyph(font.id(), u'A');
+	const int32 a = static_cast<int32>(fonts->getGlyph(font.id(), u'A').size.x);
 	const auto& glyph = fonts->data(font.id())->glyphs().at(u'A');
-	ASSERT_GT(a.w, 0);
-	EXPECT_EQ(font.region(u"A").w, a.w);
-	EXPECT_EQ(font.region(u"AA").w, glyph.advance + a.w);
-	EXPECT_EQ(font.region(u"A\nAA\nA").w, glyph.advance + a.w);
+	ASSERT_GT(a, 0);
+	EXPECT_EQ(font.region(u"A").w, a);
+	EXPECT_EQ(font.region(u"AA").w, glyph.advance + a);
+	EXPECT_EQ(font.region(u"A\nAA\nA").w, glyph.advance + a);
 	// A trailing space adds its advance after the last ink's right bearing.
 	const int32 space = font.region(u" ").w;
 	EXPECT_GT(space, 0);
-	EXPECT_EQ(font.region(u"A ").w, a.w + space);
+	EXPECT_EQ(font.region(u"A ").w, a + space);
 }
 
 TEST_F(FontTest, TabsStopAtEightSpaces)
@@ -118,7 +131,9 @@ TEST_F(FontTest, ControlCharactersAreSkipped)
 	const auto placed = Positions(*fonts, font.id(), u"A\rB", Vec2(0, 0));
 	ASSERT_EQ(placed.size(), 2u);
 	EXPECT_EQ(placed[1].index, 2);
-	EXPECT_EQ(fonts->getGlyph(font.id(), u'\x01'), Rect(0, 0, 0, 0));
+	const TextureRegion control = fonts->getGlyph(font.id(), u'\x01');
+	EXPECT_EQ(control.texture.id(), fonts->data(font.id())->atlas().id());
+	ExpectRegion(control, 0, 0, 0, 0);
 }
 
 TEST_F(FontTest, MeasuringDoesNotFillTheCache)
@@ -157,13 +172,25 @@ TEST_F(FontTest, DrawRecordsOneGlyphQuadPerInkedCharacter)
 	EXPECT_FLOAT_EQ(v[3].v, static_cast<float>((a.y + a.height) / ah));
 	EXPECT_EQ(v[0].color, Color(255, 255, 255, 255));
 
-	// Glyphs go through the glyph pipeline in one run.
+	// Glyphs go through the glyph pipeline in one run, bound to the atlas texture.
 	size_t draws = 0;
+	std::vector<uint32> pipelines, textures;
 	for (const SpriteCommand& c : sprite->batch().queue().commands())
 	{
 		draws += c.code == SpriteCommandCode::Draw ? 1 : 0;
+		if (c.code == SpriteCommandCode::Pipeline)
+		{
+			pipelines.push_back(c.value);
+		}
+		if (c.code == SpriteCommandCode::Texture)
+		{
+			textures.push_back(c.value);
+		}
 	}
 	EXPECT_EQ(draws, 1u);
+	EXPECT_EQ(pipelines, (std::vector<uint32>{ static_cast<uint32>(SpritePipeline::Font) }));
+	ASSERT_FALSE(data->atlas().isEmpty());
+	EXPECT_EQ(textures.size(), 1u);
 	EXPECT_EQ(sprite->batch().queue().commands().back(), (SpriteCommand{ SpriteCommandCode::Draw, 18 }));
 }
 
@@ -202,13 +229,16 @@ TEST_F(FontTest, GlyphCallbackMovesAndRecolours)
 TEST_F(FontTest, GlyphRegions)
 {
 	const Font font(20, u"Meiryo");
-	const Rect a = fonts->getGlyph(font.id(), u'A');
-	const auto& glyph = fonts->data(font.id())->glyphs().at(u'A');
-	EXPECT_EQ(a, Rect(glyph.x, glyph.y, glyph.width, glyph.height));
-	const Rect space = fonts->getGlyph(font.id(), u' ');
-	const auto& s = fonts->data(font.id())->glyphs().at(u' ');
-	EXPECT_EQ(space, Rect(s.x, s.y, s.advance, 0));
+	const TextureRegion a = fonts->getGlyph(font.id(), u'A');
+	const auto data = fonts->data(font.id());
+	const auto& glyph = data->glyphs().at(u'A');
+	EXPECT_EQ(a.texture.id(), data->atlas().id());
+	ASSERT_GT(glyph.width, 0);
+	ExpectRegion(a, glyph.x, glyph.y, glyph.width, glyph.height);
+	const TextureRegion space = fonts->getGlyph(font.id(), u' ');
+	const auto& s = data->glyphs().at(u' ');
 	EXPECT_GT(s.advance, 0);
+	ExpectRegion(space, s.x, s.y, s.advance, 0);
 }
 
 TEST_F(FontTest, EachFontBindsItsOwnAtlas)
@@ -232,5 +262,9 @@ TEST_F(FontTest, EachFontBindsItsOwnAtlas)
 	// Three runs of two glyphs, each after a change of atlas.
 	EXPECT_EQ(textures, 3u);
 	EXPECT_EQ(draws, (std::vector<uint32>{ 12, 12, 12 }));
-	EXPECT_NE(fonts->data(a.id())->atlas().texture(), fonts->data(b.id())->atlas().texture());
+	const uint32 atlasA = fonts->data(a.id())->atlas().id();
+	const uint32 atlasB = fonts->data(b.id())->atlas().id();
+	EXPECT_NE(atlasA, 0u);
+	EXPECT_NE(atlasB, 0u);
+	EXPECT_NE(atlasA, atlasB);
 }

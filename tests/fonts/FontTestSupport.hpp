@@ -1,17 +1,25 @@
 // Test set-up for fonts and text: a registry whose font component has started in a working
-// directory that sees the staged runtime folder, with the log echo recorded.
+// directory that sees the staged runtime folder, with the log echo recorded. With the engine
+// folder the graphics component runs on a hidden window, so glyph atlases are real textures.
 #pragma once
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include "core/WorkingDir.hpp"
 #include "engine/core/OrvexEngine.hpp"
+#include "engine/core/interfaces/IOrvexGraphics.hpp"
 #include "engine/core/interfaces/IOrvexLogger.hpp"
 #include "engine/graphics/Font.hpp"
+#include "engine/graphics/Graphics.hpp"
 #include "engine/graphics/Sprite.hpp"
+#include "engine/graphics/Texture.hpp"
 #include "engine/platform/debug/DebugOutput.hpp"
+#include "engine/platform/gpu/GLContext.hpp"
+#include "engine/platform/window/MessageBox.hpp"
 
 namespace orx::test
 {
@@ -42,7 +50,7 @@ namespace orx::test
 	class FontTest : public ::testing::Test
 	{
 	protected:
-		// withFonts false: the working directory has no engine folder at all.
+		// withFonts false: the working directory has no engine folder at all (and no graphics).
 		void start(const bool withFonts = true)
 		{
 			ASSERT_TRUE(m_dir.entered());
@@ -59,7 +67,21 @@ namespace orx::test
 			sprite = dynamic_cast<CD3D11Sprite*>(OrvexEngine::GetSprite());
 			ASSERT_NE(fonts, nullptr);
 			ASSERT_NE(sprite, nullptr);
-			ASSERT_TRUE(sprite->init(nullptr, nullptr));
+			if (withFonts)
+			{
+				platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
+				ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+				m_sdl = true;
+				platform::gpu::SetContextAttributes();
+				m_window = SDL_CreateWindow("fonts", 0, 0, 320, 240, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+				ASSERT_NE(m_window, nullptr);
+				ASSERT_TRUE(OrvexEngine::GetGraphics()->init(m_window, { 320, 240 }, true));
+				Echoes().clear();
+			}
+			else
+			{
+				ASSERT_TRUE(sprite->init(nullptr, nullptr));
+			}
 			ASSERT_TRUE(fonts->init());
 		}
 
@@ -68,7 +90,52 @@ namespace orx::test
 		void TearDown() override
 		{
 			m_engine.reset();
+			if (m_window)
+			{
+				SDL_DestroyWindow(m_window);
+				m_window = nullptr;
+			}
+			if (m_sdl)
+			{
+				SDL_Quit();
+				m_sdl = false;
+			}
+			platform::window::SetMessageBoxRecorder(nullptr);
 			platform::debug::SetDebugOutputRecorder(nullptr);
+		}
+
+		// The bytes of a texture of the texture component, row 0 first (width × bytes a pixel each).
+		std::vector<uint8> readTexture(const uint32 id)
+		{
+			namespace gpu = platform::gpu;
+			auto* textures = dynamic_cast<CD3D11Texture*>(OrvexEngine::GetTexture());
+			auto* graphics = dynamic_cast<CD3D11Graphics*>(OrvexEngine::GetGraphics());
+			const auto texture = textures ? textures->gpuTexture(id) : nullptr;
+			if (!texture || !graphics || !graphics->device() || !graphics->getContext())
+			{
+				ADD_FAILURE() << "no texture " << id;
+				return {};
+			}
+			gpu::Texture2DDesc desc;
+			desc.width = texture->desc().width;
+			desc.height = texture->desc().height;
+			desc.format = texture->desc().format;
+			desc.usage = gpu::Usage::Staging;
+			desc.cpuAccess = gpu::CpuAccess::Read;
+			std::shared_ptr<gpu::Texture2D> staging;
+			EXPECT_EQ(graphics->device()->createTexture2D(desc, nullptr, staging), gpu::Result::Ok);
+			gpu::Context& context = *graphics->getContext();
+			context.CopyResource(staging, texture);
+			gpu::MappedSubresource mapped;
+			EXPECT_EQ(context.Map(staging, gpu::MapType::Read, false, mapped), gpu::Result::Ok);
+			const size_t rowBytes = static_cast<size_t>(desc.width) * gpu::FormatSize(desc.format);
+			std::vector<uint8> bytes(rowBytes * desc.height);
+			for (uint32 y = 0; y < desc.height; ++y)
+			{
+				std::memcpy(bytes.data() + y * rowBytes, static_cast<const uint8*>(mapped.data) + y * mapped.rowPitch, rowBytes);
+			}
+			context.Unmap(staging);
+			return bytes;
 		}
 
 		CFont* fonts = nullptr;
@@ -77,5 +144,7 @@ namespace orx::test
 	private:
 		WorkingDir m_dir;
 		std::unique_ptr<OrvexEngine> m_engine;
+		SDL_Window* m_window = nullptr;
+		bool m_sdl = false;
 	};
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include "engine/platform/gpu/GLContext.hpp"
 #include "engine/platform/gpu/Gpu.hpp"
+#include "gpu/ReadTexture.hpp"
 
 namespace orx::test
 {
@@ -64,26 +65,7 @@ namespace orx::test
 		// The bytes of a texture, row 0 first, through a staging copy.
 		std::vector<uint8_t> readBack(const std::shared_ptr<gpu::Texture2D>& texture)
 		{
-			const auto& d = texture->desc();
-			gpu::Texture2DDesc sd;
-			sd.width = d.width;
-			sd.height = d.height;
-			sd.format = d.format;
-			sd.usage = gpu::Usage::Staging;
-			sd.cpuAccess = gpu::CpuAccess::Read;
-			std::shared_ptr<gpu::Texture2D> readable;
-			EXPECT_EQ(device.createTexture2D(sd, nullptr, readable), gpu::Result::Ok);
-			context->CopyResource(readable, texture);
-			gpu::MappedSubresource mapped;
-			EXPECT_EQ(context->Map(readable, gpu::MapType::Read, false, mapped), gpu::Result::Ok);
-			const uint32_t rowBytes = d.width * gpu::FormatSize(d.format);
-			std::vector<uint8_t> bytes(static_cast<size_t>(rowBytes) * d.height);
-			for (uint32_t y = 0; y < d.height; ++y)
-			{
-				std::memcpy(bytes.data() + y * rowBytes, static_cast<uint8_t*>(mapped.data) + y * mapped.rowPitch, rowBytes);
-			}
-			context->Unmap(readable);
-			return bytes;
+			return ReadTexture(device, *context, texture);
 		}
 
 		std::shared_ptr<gpu::VertexShader> vertexShader(const std::string& source)

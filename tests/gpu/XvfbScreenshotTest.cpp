@@ -9,7 +9,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <SDL.h>
@@ -21,13 +20,12 @@
 #include "engine/api/System.hpp"
 #include "engine/core/Entry.hpp"
 #include "engine/platform/window/MainWindow.hpp"
+#include "window/XServer.hpp"
 // Last: the X11 headers behind it define short macro names.
 #include <SDL_syswm.h>
 #undef None
 #undef Status
 #undef Bool
-
-extern char** environ;
 
 namespace orx::test
 {
@@ -60,62 +58,21 @@ namespace orx::test
 			}
 		}
 
-		pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {})
+		// Runs a tool on the server to its end; its exit status, or -1.
+		int RunTool(const XServer& x, const std::vector<std::string>& args)
 		{
-			std::vector<char*> argv;
-			for (const std::string& a : args)
-			{
-				argv.push_back(const_cast<char*>(a.c_str()));
-			}
-			argv.push_back(nullptr);
-			std::vector<std::string> env;
-			for (char** e = environ; *e; ++e)
-			{
-				env.emplace_back(*e);
-			}
-			env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-			std::vector<char*> envp;
-			for (const std::string& e : env)
-			{
-				envp.push_back(const_cast<char*>(e.c_str()));
-			}
-			envp.push_back(nullptr);
-			pid_t pid = -1;
-			if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-			{
-				return -1;
-			}
-			return pid;
-		}
-
-		// Runs a tool to its end; its exit status, or -1.
-		int RunTool(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv)
-		{
-			const pid_t pid = Spawn(args, extraEnv);
-			int status = 0;
-			if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-			{
-				return -1;
-			}
-			return WEXITSTATUS(status);
+			SpawnOptions options;
+			options.env = x.env();
+			const pid_t pid = Spawn(args[0], { args.begin() + 1, args.end() }, options);
+			const std::optional<int> status = pid > 0 ? WaitExit(pid, 20000) : std::nullopt;
+			return status ? *status : -1;
 		}
 
 		// Waits for a child for up to the timeout; kills it after that.
 		int Reap(const pid_t pid, const std::chrono::milliseconds timeout)
 		{
-			const auto end = std::chrono::steady_clock::now() + timeout;
-			int status = 0;
-			while (std::chrono::steady_clock::now() < end)
-			{
-				if (waitpid(pid, &status, WNOHANG) == pid)
-				{
-					return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-				}
-				std::this_thread::sleep_for(20ms);
-			}
-			kill(pid, SIGKILL);
-			waitpid(pid, &status, 0);
-			return -2;
+			const std::optional<int> status = WaitExit(pid, static_cast<int>(timeout.count()));
+			return status ? *status : -2;
 		}
 
 		template <class Condition>
@@ -133,47 +90,6 @@ namespace orx::test
 			return condition();
 		}
 
-		int FreeDisplay()
-		{
-			for (int n = 140; n < 240; ++n)
-			{
-				if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-				{
-					return n;
-				}
-			}
-			return -1;
-		}
-
-		class Xvfb
-		{
-		public:
-			Xvfb()
-			{
-				const int n = FreeDisplay();
-				if (n < 0)
-				{
-					return;
-				}
-				display = ":" + std::to_string(n);
-				pid = Spawn({ "Xvfb", display, "-nolisten", "tcp", "-screen", "0", "640x480x24" });
-				const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-				ready = pid > 0 && WaitFor([&] { return fs::exists(socket); }, 10s);
-			}
-
-			~Xvfb()
-			{
-				if (pid > 0)
-				{
-					kill(pid, SIGTERM);
-					Reap(pid, 5s);
-				}
-			}
-
-			std::string display;
-			pid_t pid = -1;
-			bool ready = false;
-		};
 	}
 
 	// The program half: only when started by the test below.
@@ -188,33 +104,35 @@ namespace orx::test
 
 	TEST(XvfbScreenshot, PrintScreenSavesTheWindowsBackground)
 	{
-		Xvfb x;
-		ASSERT_TRUE(x.ready) << "Xvfb did not start";
+		XServer x;
+		ASSERT_TRUE(x.running()) << "Xvfb did not start";
 		TempDir dir;
 		LinkEngineFolder(dir.native());
 		dir.writeBytes("engine/config.ini",
 			"[Window]\niWidth = 160\niHeight = 120\nbDisplaySplash = false\nbSaveScreenshot = true\n");
 
 		const std::string self = fs::read_symlink("/proc/self/exe").string();
-		const std::vector<std::string> env = { "DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11",
-			"ORVEX_XVFB_PROGRAM=1" };
 		// The program starts in the folder, so that its initial path is there.
-		const std::string program = "cd '" + dir.native() + "' && exec '" + self + "' --gtest_filter=XvfbProgram.RunsUntilEscape";
-		const pid_t pid = Spawn({ "sh", "-c", program }, env);
+		SpawnOptions options;
+		options.dir = dir.native();
+		options.env = EnvironmentWith({ { "DISPLAY", x.display() }, { "SDL_VIDEODRIVER", "x11" },
+			{ "SDL_AUDIODRIVER", "dummy" }, { "ORVEX_XVFB_PROGRAM", "1" } });
+		options.dieWithParent = true;
+		const pid_t pid = Spawn(self, { "--gtest_filter=XvfbProgram.RunsUntilEscape" }, options);
 		ASSERT_GT(pid, 0);
+		const ChildGuard guard(pid);
 
 		const std::string widPath = dir.nativeChild("wid");
 		const bool started = WaitFor([&] { return fs::exists(widPath); }, 20s);
 		std::string wid;
 		std::ifstream(widPath) >> wid;
-		const std::vector<std::string> xenv = { "DISPLAY=" + x.display };
 		bool grabbed = false;
 		bool saved = false;
 		if (started && !wid.empty())
 		{
 			// A few frames have been presented once the grab shows the colour.
 			grabbed = WaitFor([&] {
-				return RunTool({ "import", "-window", wid, dir.nativeChild("grab.png") }, xenv) == 0
+				return RunTool(x, { "/usr/bin/import", "-window", wid, dir.nativeChild("grab.png") }) == 0
 					&& Image(dir / "grab.png").data() && Image(dir / "grab.png").data()[0] == Background;
 			}, 10s);
 			// The key is held across a few frames, so a loaded machine cannot drop the click.
@@ -224,14 +142,14 @@ namespace orx::test
 			};
 			for (int attempt = 0; attempt < 5 && !saved; ++attempt)
 			{
-				RunTool({ "xdotool", "windowfocus", "--sync", wid, "keydown", "Print", "sleep", "0.3", "keyup", "Print" }, xenv);
+				RunTool(x, { "/usr/bin/xdotool", "windowfocus", "--sync", wid, "keydown", "Print", "sleep", "0.3", "keyup", "Print" });
 				saved = WaitFor(written, 3s);
 			}
 		}
 		int status = -2;
 		for (int attempt = 0; attempt < 5 && status == -2 && started && !wid.empty(); ++attempt)
 		{
-			RunTool({ "xdotool", "windowfocus", "--sync", wid, "keydown", "Escape", "sleep", "0.3", "keyup", "Escape" }, xenv);
+			RunTool(x, { "/usr/bin/xdotool", "windowfocus", "--sync", wid, "keydown", "Escape", "sleep", "0.3", "keyup", "Escape" });
 			int raw = 0;
 			if (WaitFor([&] { return waitpid(pid, &raw, WNOHANG) == pid; }, 3s))
 			{

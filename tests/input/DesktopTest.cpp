@@ -66,13 +66,51 @@ namespace
 			}
 		}
 
+		// Pumps events until the condition holds (a loaded machine may take long to deliver
+		// them); false when it still does not hold after 20 seconds.
+		template <class Condition>
+		bool pumpUntil(Condition condition)
+		{
+			const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+			for (;;)
+			{
+				SDL_Event event;
+				while (SDL_PollEvent(&event))
+				{
+				}
+				if (condition())
+				{
+					return true;
+				}
+				if (std::chrono::steady_clock::now() > end)
+				{
+					return false;
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds(5));
+			}
+		}
+
 		void xdotool(const std::vector<std::string>& args)
 		{
 			m_x.tool("/usr/bin/xdotool", args);
-			pump(150);
 		}
 
-		void focus() { xdotool({ "windowfocus", "--sync", m_wid }); }
+		bool hasFocus(SDL_Window* window)
+		{
+			return pumpUntil([&] { return pi::IsForegroundWindow(window); });
+		}
+
+		// Whether the key table shows the code in this state, once the events are in.
+		bool keyBecomes(const uint8 code, const uint8 state)
+		{
+			return pumpUntil([&] { return key(code) == state; });
+		}
+
+		void focus()
+		{
+			xdotool({ "windowfocus", "--sync", m_wid });
+			EXPECT_TRUE(hasFocus(m_window));
+		}
 
 		uint8 key(const uint8 code)
 		{
@@ -117,12 +155,12 @@ TEST_F(DesktopFixture, KeysReachTheTableByVirtualKeyCode)
 		xdotool({ "keydown", c.keysym });
 		for (const uint8 code : c.codes)
 		{
-			EXPECT_EQ(key(code), 0x80) << int(code);
+			EXPECT_TRUE(keyBecomes(code, 0x80)) << int(code);
 		}
 		xdotool({ "keyup", c.keysym });
 		for (const uint8 code : c.codes)
 		{
-			EXPECT_EQ(key(code), 0) << int(code);
+			EXPECT_TRUE(keyBecomes(code, 0)) << int(code);
 		}
 	}
 }
@@ -132,13 +170,17 @@ TEST_F(DesktopFixture, ButtonsCursorAndMoveHistory)
 	focus();
 	int wx = 0, wy = 0;
 	SDL_GetWindowPosition(m_window, &wx, &wy);
+	Point points[2];
+	// Each move is in the history before the next one is made.
+	const auto recorded = [&](const Point& p) { return pumpUntil([&] { return pi::GetMouseMovePoints(p, points, 1) == 1; }); };
 	xdotool({ "mousemove", std::to_string(wx + 10), std::to_string(wy + 20) });
+	ASSERT_TRUE(recorded(Point(wx + 10, wy + 20)));
 	xdotool({ "mousemove", std::to_string(wx + 30), std::to_string(wy + 40) });
+	ASSERT_TRUE(recorded(Point(wx + 30, wy + 40)));
 	Point screen;
 	ASSERT_TRUE(pi::GetCursorPos(screen));
 	EXPECT_EQ(screen, Point(wx + 30, wy + 40));
 	EXPECT_EQ(pi::ScreenToClient(m_window, screen), Point(30, 40));
-	Point points[2];
 	ASSERT_EQ(pi::GetMouseMovePoints(screen, points, 2), 2);
 	EXPECT_EQ(points[0], screen);
 	EXPECT_EQ(points[1], Point(wx + 10, wy + 20));
@@ -148,9 +190,9 @@ TEST_F(DesktopFixture, ButtonsCursorAndMoveHistory)
 	{
 		SCOPED_TRACE(b.button);
 		xdotool({ "mousedown", b.button });
-		EXPECT_EQ(key(b.code), 0x80);
+		EXPECT_TRUE(keyBecomes(b.code, 0x80));
 		xdotool({ "mouseup", b.button });
-		EXPECT_EQ(key(b.code), 0);
+		EXPECT_TRUE(keyBecomes(b.code, 0));
 	}
 }
 
@@ -165,7 +207,7 @@ TEST_F(DesktopFixture, AnotherWindowTakesTheFocus)
 	SDL_VERSION(&info.version);
 	ASSERT_TRUE(SDL_GetWindowWMInfo(other, &info));
 	xdotool({ "windowfocus", "--sync", std::to_string(info.info.x11.window) });
+	EXPECT_TRUE(hasFocus(other));
 	EXPECT_FALSE(pi::IsForegroundWindow(m_window));
-	EXPECT_TRUE(pi::IsForegroundWindow(other));
 	SDL_DestroyWindow(other);
 }

@@ -64,8 +64,10 @@ TEST(HueDuelWindow, OpensTitledWindowAndEscapeEndsCleanly)
 	options.env = x.env();
 	options.dir = first.native();
 	options.stderrPath = first.nativeChild("stderr.txt");
+	options.dieWithParent = true;
 	const pid_t game = test::Spawn(ORVEX_HUEDUEL, {}, options);
 	ASSERT_GT(game, 0);
+	const test::ChildGuard gameGuard(game);
 
 	const std::string wid = FindWindow(x, "Hue Duel", 30000);
 	ASSERT_FALSE(wid.empty()) << ReadFile(first.nativeChild("stderr.txt"));
@@ -83,6 +85,7 @@ TEST(HueDuelWindow, OpensTitledWindowAndEscapeEndsCleanly)
 	options.stderrPath = second.nativeChild("stderr.txt");
 	const pid_t copy = test::Spawn(ORVEX_HUEDUEL, {}, options);
 	ASSERT_GT(copy, 0);
+	const test::ChildGuard copyGuard(copy);
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 	while (ReadFile(second.nativeChild("HueDuel_log.html")).find("メインスレッドを開始しました") == std::string::npos
 		&& std::chrono::steady_clock::now() < deadline)

@@ -135,7 +135,10 @@ TEST_F(X11Window, FocusCursorAndMinimumSizeAreRead)
 	m_server->tool("/usr/bin/xdotool", { "windowfocus", "--sync", wid });
 	const Point pos = Window::GetState().windowPos;
 	m_server->tool("/usr/bin/xdotool", { "mousemove", "--sync", std::to_string(pos.x + 10), std::to_string(pos.y + 20) });
-	for (int i = 0; i < 50 && !Window::IsFocused(); ++i)
+	// Waits for the events with a deadline generous enough for a loaded machine.
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	const auto inside = [] { return Window::IsFocused() && Window::GetState().cursorInClient && Window::GetState().cursorOverWindow; };
+	while (!inside() && std::chrono::steady_clock::now() < deadline)
 	{
 		platform::window::PumpMessages();
 		ASSERT_TRUE(System::Update());
@@ -147,7 +150,8 @@ TEST_F(X11Window, FocusCursorAndMinimumSizeAreRead)
 
 	// Outside the window, far right and bottom of the screen.
 	m_server->tool("/usr/bin/xdotool", { "mousemove", "--sync", "1910", "1070" });
-	for (int i = 0; i < 50 && Window::GetState().cursorInClient; ++i)
+	deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	while ((Window::GetState().cursorInClient || Window::GetState().cursorOverWindow) && std::chrono::steady_clock::now() < deadline)
 	{
 		platform::window::PumpMessages();
 		ASSERT_TRUE(System::Update());

@@ -120,6 +120,30 @@ namespace orx::test
 		}
 	}
 
+	// Kills a child that is still running when the test leaves early (a failed assertion), so
+	// that no program is left behind; a child already waited for is left alone.
+	class ChildGuard
+	{
+	public:
+		explicit ChildGuard(const pid_t pid) : m_pid(pid) {}
+
+		~ChildGuard()
+		{
+			int status = 0;
+			if (m_pid > 0 && ::waitpid(m_pid, &status, WNOHANG) == 0)
+			{
+				::kill(m_pid, SIGKILL);
+				::waitpid(m_pid, &status, 0);
+			}
+		}
+
+		ChildGuard(const ChildGuard&) = delete;
+		ChildGuard& operator=(const ChildGuard&) = delete;
+
+	private:
+		pid_t m_pid;
+	};
+
 	// Runs a tool to its end and returns its standard output ("" when it failed to run).
 	inline std::string RunTool(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env)
 	{

@@ -10,6 +10,8 @@
 
 namespace orx
 {
+	struct TextureRegion;
+
 	class Image;
 
 	// The built-in typefaces.
@@ -70,8 +72,8 @@ namespace orx
 
 		virtual RectF draw(uint32 id, const String& text, const Vec2& pos, double lineSpacing, const Color& color) = 0;
 
-		// The character's region in the font's atlas.
-		virtual Rect getGlyph(uint32 id, char16_t character) = 0;
+		// The character's region of the font's atlas texture.
+		virtual TextureRegion getGlyph(uint32 id, char16_t character) = 0;
 	};
 
 	template <>
