@@ -15,6 +15,8 @@
 #include <SFML/Graphics.hpp>
 #include <SFML/OpenGL.hpp>
 #include "engine/api/Font.hpp"
+#include "engine/api/Image.hpp"
+#include "engine/api/Texture.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexConfig.hpp"
 #include "engine/core/interfaces/IOrvexGraphics.hpp"
@@ -131,13 +133,14 @@ namespace
 			}
 			IOrvexSprite* sprite = OrvexEngine::GetSprite();
 
-			SpriteTexture checker;
-			checker.format = gpu::Format::R8G8B8A8_Unorm;
-			checker.pixels = std::make_shared<SpriteTexturePixels>();
-			checker.pixels->width = checker.pixels->height = 64;
-			checker.pixels->format = gpu::Format::R8G8B8A8_Unorm;
 			const auto bytes = Checker();
-			checker.pixels->bytes.assign(bytes.begin(), bytes.end());
+			Image checkerImage(64, 64);
+			for (size_t i = 0; i < 64 * 64; ++i)
+			{
+				checkerImage.data()[i] = Color(bytes[i * 4], bytes[i * 4 + 1], bytes[i * 4 + 2], bytes[i * 4 + 3]);
+			}
+			const Texture checkerTexture(checkerImage);
+			const SpriteTexture checker{ checkerTexture.id(), checkerTexture.format(), checkerTexture.keepAlive() };
 
 			const auto frame = [&](const std::function<void()>& draw) {
 				return TimeFrames([&] { graphics->clear(); }, [&] {

@@ -22,29 +22,6 @@ namespace orx
 			{ u"SpriteStencil", u"SpriteStencil" },
 			{ u"Sprite", u"Font" },
 		};
-
-		// A half-sized level by 2×2 averages of four-byte pixels.
-		std::vector<uint8> Halve(const std::vector<uint8>& src, const int32 w, const int32 h)
-		{
-			const int32 hw = std::max(1, w / 2);
-			const int32 hh = std::max(1, h / 2);
-			std::vector<uint8> dst(static_cast<size_t>(hw) * hh * 4);
-			for (int32 y = 0; y < hh; ++y)
-			{
-				for (int32 x = 0; x < hw; ++x)
-				{
-					const int32 x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-					const int32 y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-					for (int32 c = 0; c < 4; ++c)
-					{
-						const auto at = [&](int32 px, int32 py) { return src[(static_cast<size_t>(py) * w + px) * 4 + c]; };
-						dst[(static_cast<size_t>(y) * hw + x) * 4 + c]
-							= static_cast<uint8>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-					}
-				}
-			}
-			return dst;
-		}
 	}
 
 	SpriteGpuBackend::SpriteGpuBackend() = default;
@@ -80,10 +57,6 @@ namespace orx
 
 	void SpriteGpuBackend::begin()
 	{
-		for (auto it = m_uploads.begin(); it != m_uploads.end();)
-		{
-			it = it->second.source.expired() ? m_uploads.erase(it) : std::next(it);
-		}
 		m_graphics->setDepthState(DepthState{ false, 0 });
 		// Shapes are wound either way: no culling for 2D.
 		m_graphics->setRasterizerState(1);
@@ -173,56 +146,9 @@ namespace orx
 		m_graphics->setStencilValue(value);
 	}
 
-	std::shared_ptr<gpu::ShaderResourceView> SpriteGpuBackend::upload(const std::shared_ptr<SpriteTexturePixels>& pixels)
-	{
-		Upload& entry = m_uploads[pixels.get()];
-		if (entry.view && entry.version == pixels->version && entry.source.lock() == pixels)
-		{
-			return entry.view;
-		}
-		const uint32 bpp = gpu::FormatSize(pixels->format);
-		if (pixels->width <= 0 || pixels->height <= 0 || bpp == 0
-			|| pixels->bytes.size() < static_cast<size_t>(pixels->width) * pixels->height * bpp)
-		{
-			return nullptr;
-		}
-		gpu::Texture2DDesc desc;
-		desc.width = static_cast<uint32>(pixels->width);
-		desc.height = static_cast<uint32>(pixels->height);
-		desc.format = pixels->format;
-		desc.bindFlags = gpu::Bind::ShaderResource;
-		std::vector<std::vector<uint8>> levels{ pixels->bytes };
-		if (pixels->mipmaps && bpp == 4)
-		{
-			int32 w = pixels->width, h = pixels->height;
-			while (w > 1 || h > 1)
-			{
-				levels.push_back(Halve(levels.back(), w, h));
-				w = std::max(1, w / 2);
-				h = std::max(1, h / 2);
-			}
-		}
-		desc.mipLevels = static_cast<uint32>(levels.size());
-		std::vector<gpu::SubresourceData> data(levels.size());
-		for (size_t i = 0; i < levels.size(); ++i)
-		{
-			data[i].data = levels[i].data();
-			data[i].rowPitch = 0;
-		}
-		std::shared_ptr<gpu::Texture2D> texture;
-		std::shared_ptr<gpu::ShaderResourceView> view;
-		if (m_device->createTexture2D(desc, data.data(), texture) < 0
-			|| m_device->createShaderResourceView(texture, view) < 0)
-		{
-			return nullptr;
-		}
-		entry = { pixels, pixels->version, view };
-		return view;
-	}
-
 	void SpriteGpuBackend::setTexture(const uint32 slot, const SpriteTexture& texture)
 	{
-		if (!texture.view && !texture.pixels)
+		if (!texture.view)
 		{
 			// A texture of the texture component, bound by its id.
 			if (IOrvexTexture* textures = OrvexEngine::GetTexture())
@@ -231,7 +157,6 @@ namespace orx
 			}
 			return;
 		}
-		const std::shared_ptr<gpu::ShaderResourceView> view = texture.view ? texture.view : upload(texture.pixels);
-		m_context->PSSetShaderResources(slot, 1, &view);
+		m_context->PSSetShaderResources(slot, 1, &texture.view);
 	}
 }

@@ -1,8 +1,7 @@
 // SpriteGpuBackend: the replay of the 2D batch on the GPU: the vertex and index ring buffers,
 // the transform constant and the five shader pairs; states, the input layout and the target
-// size through the graphics component; textures the batch uploads itself.
+// size through the graphics component; textures bound through the texture component.
 #pragma once
-#include <map>
 #include <memory>
 #include "engine/base/Point.hpp"
 #include "engine/graphics/ConstantBuffer.hpp"
@@ -51,20 +50,9 @@ namespace orx
 		void setStencilValue(uint8 value) override;
 		void setTexture(uint32 slot, const SpriteTexture& texture) override;
 
-		// Textures uploaded from CPU pixels and still alive.
-		size_t uploadedTextureCount() const { return m_uploads.size(); }
-
 	private:
-		struct Upload
-		{
-			std::weak_ptr<SpriteTexturePixels> source;
-			uint64 version = 0;
-			std::shared_ptr<platform::gpu::ShaderResourceView> view;
-		};
-
 		bool write(const std::shared_ptr<platform::gpu::Buffer>& buffer, uint32 byteOffset, const void* data,
 			uint32 bytes, bool discard);
-		std::shared_ptr<platform::gpu::ShaderResourceView> upload(const std::shared_ptr<SpriteTexturePixels>& pixels);
 
 		platform::gpu::Device* m_device = nullptr;
 		platform::gpu::Context* m_context = nullptr;
@@ -73,6 +61,5 @@ namespace orx
 		std::shared_ptr<platform::gpu::Buffer> m_vertexRing;
 		std::shared_ptr<platform::gpu::Buffer> m_indexRing;
 		D3D11ConstantBuffer m_transform;
-		std::map<const SpriteTexturePixels*, Upload> m_uploads;
 	};
 }

@@ -80,32 +80,19 @@ namespace orx
 		class ShaderResourceView;
 	}
 
-	// Pixels kept on the CPU for a texture the 2D batch uploads itself (glyph atlases, the circle):
-	// rows from the top, FormatBytes(format) bytes a pixel. version grows with every change.
-	struct SpriteTexturePixels
-	{
-		int32 width = 0;
-		int32 height = 0;
-		uint32 format = 0;
-		bool mipmaps = false;
-		std::vector<uint8> bytes;
-		uint64 version = 0;
-	};
-
-	// What a textured draw binds: the texture's id and format, and either a GPU view or CPU
-	// pixels to upload. The shares keep the texture alive until the frame that recorded it is
-	// drawn. Two references are equal when they name the same texture.
+	// What a textured draw binds: the texture component's id and format, or a GPU view. The
+	// shares keep the texture alive until the frame that recorded it is drawn. Two references
+	// are equal when they name the same texture.
 	struct SpriteTexture
 	{
 		uint32 id = 0;
 		uint32 format = 0;
 		std::shared_ptr<const void> keep;
 		std::shared_ptr<platform::gpu::ShaderResourceView> view;
-		std::shared_ptr<SpriteTexturePixels> pixels;
 
 		bool operator==(const SpriteTexture& other) const
 		{
-			return id == other.id && view == other.view && pixels == other.pixels;
+			return id == other.id && view == other.view;
 		}
 	};
 

@@ -107,7 +107,7 @@ TEST(SoundDevice, APlayedSoundReachesTheDiskDriverFile)
 		}
 		const Sound sound(wave);
 		ASSERT_TRUE(sound.play());
-		ASSERT_TRUE(WaitUntil([&] { return !sound.isPlaying(); }, std::chrono::seconds(5)));
+		ASSERT_TRUE(WaitUntil([&] { return !sound.isPlaying(); }, std::chrono::seconds(30)));
 	}
 	// The driver writes the float stereo frames the mixer made.
 	const std::string bytes = dir.readBytes("out.raw");

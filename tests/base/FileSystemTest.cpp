@@ -205,8 +205,13 @@ TEST(FileSystem, RenameAcrossFileSystems)
 	TempDir dir;
 	char shmPattern[] = "/dev/shm/orvex-test-XXXXXX";
 	struct stat a{}, b{};
-	if (!::mkdtemp(shmPattern) || ::stat(shmPattern, &a) != 0 || ::stat(dir.native().c_str(), &b) != 0 || a.st_dev == b.st_dev)
+	const bool made = ::mkdtemp(shmPattern) != nullptr;
+	if (!made || ::stat(shmPattern, &a) != 0 || ::stat(dir.native().c_str(), &b) != 0 || a.st_dev == b.st_dev)
 	{
+		if (made)
+		{
+			::rmdir(shmPattern);
+		}
 		GTEST_SKIP() << "no second file system to move from";
 	}
 	const std::string other = shmPattern;

@@ -2,7 +2,6 @@
 // directory that sees the staged runtime folder, with the log echo recorded. With the engine
 // folder the graphics component runs on a hidden window, so glyph atlases are real textures.
 #pragma once
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include "core/WorkingDir.hpp"
+#include "gpu/ReadTexture.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexGraphics.hpp"
 #include "engine/core/interfaces/IOrvexLogger.hpp"
@@ -107,7 +107,6 @@ namespace orx::test
 		// The bytes of a texture of the texture component, row 0 first (width × bytes a pixel each).
 		std::vector<uint8> readTexture(const uint32 id)
 		{
-			namespace gpu = platform::gpu;
 			auto* textures = dynamic_cast<CD3D11Texture*>(OrvexEngine::GetTexture());
 			auto* graphics = dynamic_cast<CD3D11Graphics*>(OrvexEngine::GetGraphics());
 			const auto texture = textures ? textures->gpuTexture(id) : nullptr;
@@ -116,26 +115,7 @@ namespace orx::test
 				ADD_FAILURE() << "no texture " << id;
 				return {};
 			}
-			gpu::Texture2DDesc desc;
-			desc.width = texture->desc().width;
-			desc.height = texture->desc().height;
-			desc.format = texture->desc().format;
-			desc.usage = gpu::Usage::Staging;
-			desc.cpuAccess = gpu::CpuAccess::Read;
-			std::shared_ptr<gpu::Texture2D> staging;
-			EXPECT_EQ(graphics->device()->createTexture2D(desc, nullptr, staging), gpu::Result::Ok);
-			gpu::Context& context = *graphics->getContext();
-			context.CopyResource(staging, texture);
-			gpu::MappedSubresource mapped;
-			EXPECT_EQ(context.Map(staging, gpu::MapType::Read, false, mapped), gpu::Result::Ok);
-			const size_t rowBytes = static_cast<size_t>(desc.width) * gpu::FormatSize(desc.format);
-			std::vector<uint8> bytes(rowBytes * desc.height);
-			for (uint32 y = 0; y < desc.height; ++y)
-			{
-				std::memcpy(bytes.data() + y * rowBytes, static_cast<const uint8*>(mapped.data) + y * mapped.rowPitch, rowBytes);
-			}
-			context.Unmap(staging);
-			return bytes;
+			return ReadTexture(*graphics->device(), *graphics->getContext(), texture);
 		}
 
 		CFont* fonts = nullptr;

@@ -131,24 +131,24 @@ namespace
 		std::unique_ptr<OrvexEngine> m_engine;
 	};
 
-	SpriteTexture Checker()
+	// An 8 × 8 checker of 2 × 2 squares, as a texture of the texture component.
+	Texture Checker()
 	{
-		SpriteTexture t;
-		t.format = 28;
-		t.pixels = std::make_shared<SpriteTexturePixels>();
-		t.pixels->width = t.pixels->height = 8;
-		t.pixels->format = 28;
-		for (int y = 0; y < 8; ++y)
+		Image image(8, 8);
+		for (uint32 y = 0; y < 8; ++y)
 		{
-			for (int x = 0; x < 8; ++x)
+			for (uint32 x = 0; x < 8; ++x)
 			{
 				const bool on = ((x / 2) + (y / 2)) % 2 == 0;
-				const uint8 px[4] = { static_cast<uint8>(on ? 255 : 40), static_cast<uint8>(on ? 220 : 40),
-					static_cast<uint8>(on ? 60 : 200), 255 };
-				t.pixels->bytes.insert(t.pixels->bytes.end(), px, px + 4);
+				image.data()[y * 8 + x] = on ? Color(255, 220, 60, 255) : Color(40, 40, 200, 255);
 			}
 		}
-		return t;
+		return Texture(image);
+	}
+
+	SpriteTexture ForBatch(const Texture& texture)
+	{
+		return SpriteTexture{ texture.id(), texture.format(), texture.keepAlive() };
 	}
 }
 
@@ -199,7 +199,9 @@ TEST_F(SpritePixels, LinesAndLineStrings)
 
 TEST_F(SpritePixels, TexturedRegionsAndQuads)
 {
-	const SpriteTexture checker = Checker();
+	const Texture checkerTexture = Checker();
+	ASSERT_FALSE(checkerTexture.isEmpty());
+	const SpriteTexture checker = ForBatch(checkerTexture);
 	SamplerState point;
 	point.filter = TextureFilter::MinMagMipPoint;
 	sprite->setSamplerState(0, point);
@@ -220,7 +222,6 @@ TEST_F(SpritePixels, TexturedRegionsAndQuads)
 	EXPECT_EQ(at(image, 154, 114), Color(255, 0, 255, 255));
 	EXPECT_EQ(at(image, 11, 11), Color(255, 220, 60, 255));
 	EXPECT_EQ(at(image, 27, 11), Color(40, 40, 200, 255));
-	EXPECT_EQ(sprite->backend() ? static_cast<SpriteGpuBackend*>(sprite->backend())->uploadedTextureCount() : 0u, 1u);
 	expectGolden(image, "textured");
 }
 
