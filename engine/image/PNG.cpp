@@ -76,6 +76,34 @@ namespace orx
 			out->insert(out->end(), data, data + length);
 		}
 
+		// True when every chunk up to IEND lies inside the data. libpng takes the memory for an
+		// ancillary chunk before it reads it, so a length reaching past the end of a small file
+		// would cost up to 2 GB before the read fails. readAt(position, 8 bytes) reads a header.
+		template <class ReadAt>
+		bool ChunksFitInside(const uint64 size, ReadAt readAt)
+		{
+			uint64 position = 8;
+			while (position + 8 <= size)
+			{
+				uint8 header[8];
+				if (!readAt(position, header))
+				{
+					return false;
+				}
+				const uint64 length = (uint64(header[0]) << 24) | (uint64(header[1]) << 16) | (uint64(header[2]) << 8) | header[3];
+				if (length + 4 > size - position - 8)
+				{
+					return false;
+				}
+				if (std::memcmp(header + 4, "IEND", 4) == 0)
+				{
+					return true;
+				}
+				position += 12 + length;
+			}
+			return true;
+		}
+
 		// Row pointers into the image; kept outside the setjmp frame so nothing leaks on an error.
 		std::vector<png_bytep> RowPointers(Image& image)
 		{
@@ -217,6 +245,14 @@ namespace orx
 		{
 			return Image();
 		}
+		if (!ChunksFitInside(bytes.size(), [&bytes](const uint64 position, uint8* header)
+			{
+				std::memcpy(header, bytes.data() + position, 8);
+				return true;
+			}))
+		{
+			return Image();
+		}
 		MemoryInput input{ bytes.data(), bytes.size(), 8 };
 		return Decode(&input, ReadFromMemory, bytes.size());
 	}
@@ -229,8 +265,16 @@ namespace orx
 		{
 			return Image();
 		}
+		const uint64 size = static_cast<uint64>(std::max<int64>(reader.size(), 0));
+		if (!ChunksFitInside(size, [&reader](const uint64 position, uint8* header)
+			{
+				return reader.setPos(static_cast<int64>(position)) == static_cast<int64>(position) && reader.read(header, 8) == 8;
+			}) || reader.setPos(8) != 8)
+		{
+			return Image();
+		}
 		FileInput input{ &reader, std::vector<uint8>(size_t(1) << 16) };
-		return Decode(&input, ReadFromFile, static_cast<uint64>(std::max<int64>(reader.size(), 0)));
+		return Decode(&input, ReadFromFile, size);
 	}
 
 	std::vector<uint8> encodePNG(const Image& image, const int32 filterMask)

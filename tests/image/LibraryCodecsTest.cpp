@@ -488,6 +488,39 @@ namespace orx::test
 		}
 	}
 
+	// A text chunk whose length claims nearly 2 GB of a 160-byte file: refused before libpng takes
+	// the memory for it.
+	TEST(LibraryCodecs, PNGChunkLongerThanTheFileTakesNoMemory)
+	{
+		const std::string base64 =
+			"iVBORw0KGgoAAAANSUhEUgAAABgAAAAQCAMAAAA7+k+nAAAABGdBTUEAALGPCvoAAHYAACV0RVh0ZGF0ZS5jcmVhdGUAMv//X/AAAnZARQfu"
+			"DA8VBDpeFRI+AAAADsQwCANAGnRFWHRkYXRlOm1vZGlErkJggg==";
+		std::vector<uint8> png;
+		uint32 bits = 0;
+		int count = 0;
+		for (const char c : base64)
+		{
+			const size_t value = std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/").find(c);
+			if (value == std::string::npos)
+			{
+				break;
+			}
+			bits = (bits << 6) | static_cast<uint32>(value);
+			if ((count += 6) >= 8)
+			{
+				count -= 8;
+				png.push_back(static_cast<uint8>(bits >> count));
+			}
+		}
+		ASSERT_EQ(png.size(), 118u);
+		rusage usage{};
+		getrusage(RUSAGE_SELF, &usage);
+		const long peakBefore = usage.ru_maxrss;
+		EXPECT_FALSE(decodePNGFromMemory(png));
+		getrusage(RUSAGE_SELF, &usage);
+		EXPECT_LT(usage.ru_maxrss - peakBefore, 64 * 1024);
+	}
+
 	// Sides that the file's bytes could never fill through deflate are refused before the pixels'
 	// memory is taken; a picture squeezed as far as deflate goes still reads.
 	TEST(LibraryCodecs, PNGSidesAreHeldAgainstTheDataThatCouldFillThem)
