@@ -90,7 +90,7 @@ namespace orx
 				{
 					return false;
 				}
-				const uint64 length = (uint64(header[0]) << 24) | (uint64(header[1]) << 16) | (uint64(header[2]) << 8) | header[3];
+				const uint64 length = png_get_uint_32(header);
 				if (length + 4 > size - position - 8)
 				{
 					return false;
