@@ -8,30 +8,6 @@
 
 namespace orx
 {
-	namespace
-	{
-		bool EndsWithLowered(const String& path, const std::u16string_view suffix)
-		{
-			if (path.size() < suffix.size())
-			{
-				return false;
-			}
-			for (size_t i = 0; i < suffix.size(); ++i)
-			{
-				char16_t ch = path[path.size() - suffix.size() + i];
-				if (u'A' <= ch && ch <= u'Z')
-				{
-					ch = static_cast<char16_t>(ch - u'A' + u'a');
-				}
-				if (ch != suffix[i])
-				{
-					return false;
-				}
-			}
-			return true;
-		}
-	}
-
 	ImageFormat detectImageFormat(BinaryReader& reader)
 	{
 		std::array<uint8, 16> b{};
@@ -77,12 +53,12 @@ namespace orx
 		{
 			return ImageFormat::TIFF;
 		}
-		const String path = reader.path();
-		if (EndsWithLowered(path, u".tga"))
+		const String extension = FileSystem::Extension(reader.path());
+		if (extension == u"tga")
 		{
 			return ImageFormat::TGA;
 		}
-		if (EndsWithLowered(path, u".ppm") && b[0] == 'P' && b[1] == '3')
+		if (extension == u"ppm" && b[0] == 'P' && b[1] == '3')
 		{
 			return ImageFormat::PPM;
 		}
