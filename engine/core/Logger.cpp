@@ -160,10 +160,11 @@ namespace orx
 
 	void CLogger::open()
 	{
-		const String stem = detail::EscapeHTML(ProgramStem());
+		const String programStem = ProgramStem();
+		const String stem = detail::EscapeHTML(programStem);
 		// Opening may itself log; the lock is not held yet and the log is still closed, so such
 		// lines are dropped.
-		m_writer.open(ProgramStem() + u"_log.html", OpenMode::Trunc, TextEncoding::UTF8);
+		m_writer.open(programStem + u"_log.html", OpenMode::Trunc, TextEncoding::UTF8);
 
 		lock();
 		m_writer.write(HeadPiece1);

@@ -1,5 +1,6 @@
 // MainWindowProc: window messages to the components that need them.
 #include "engine/core/MainWindowProc.hpp"
+#include "engine/api/ExitEvent.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/platform/window/Events.hpp"
 #include "engine/platform/window/MainWindow.hpp"
@@ -8,12 +9,6 @@ namespace orx
 {
 	namespace
 	{
-		constexpr uint32 CloseButton = 0x01;
-		constexpr uint32 EscapeKey = 0x02;
-		constexpr uint32 LeftClick = 0x04;
-		constexpr uint32 RightClick = 0x08;
-		constexpr uint32 Unfocus = 0x10;
-		constexpr uint32 AnyKey = 0x20;
 		constexpr uint8 VirtualKeyEscape = 0x1B;
 
 		void PostExitEvent(const uint32 event)
@@ -41,7 +36,7 @@ namespace orx
 			break;
 		case MessageType::Close:
 			// The window stays; the application decides from the exit event.
-			PostExitEvent(CloseButton);
+			PostExitEvent(ExitEvent::CloseButton);
 			break;
 		case MessageType::Size:
 			if (message.sizeKind != platform::window::SizeKind::Minimized)
@@ -50,16 +45,16 @@ namespace orx
 			}
 			break;
 		case MessageType::KillFocus:
-			PostExitEvent(Unfocus);
+			PostExitEvent(ExitEvent::Unfocus);
 			break;
 		case MessageType::KeyDown:
 			if (message.virtualKey == VirtualKeyEscape)
 			{
-				PostExitEvent(EscapeKey | AnyKey);
+				PostExitEvent(ExitEvent::EscapeKey | ExitEvent::AnyKey);
 			}
 			else if (message.virtualKey >= 8)
 			{
-				PostExitEvent(AnyKey);
+				PostExitEvent(ExitEvent::AnyKey);
 			}
 			break;
 		case MessageType::Char:
@@ -68,11 +63,11 @@ namespace orx
 		case MessageType::MouseButtonDown:
 			if (message.button == MouseButton::Left)
 			{
-				PostExitEvent(LeftClick);
+				PostExitEvent(ExitEvent::LeftClick);
 			}
 			else if (message.button == MouseButton::Right)
 			{
-				PostExitEvent(RightClick);
+				PostExitEvent(ExitEvent::RightClick);
 			}
 			if (message.button != MouseButton::Other)
 			{

@@ -284,6 +284,10 @@ namespace orx
 
 	int32 CFont::tabWidth(FontData& font)
 	{
+		if (font.tabWidth)
+		{
+			return *font.tabWidth;
+		}
 		const int32 ascent = font.metrics().ascent;
 		const auto layout = LayoutText<int32>(u" ", 0, 0, 0, 0,
 			[&](const char16_t ch) -> std::optional<FontGlyph> {
@@ -296,7 +300,8 @@ namespace orx
 				return MeasuredGlyph(gm, size, ascent);
 			},
 			[](const FontGlyph&, int32, int32, int32, char16_t) {});
-		return 8 * layout.width;
+		font.tabWidth = 8 * layout.width;
+		return *font.tabWidth;
 	}
 
 	Rect CFont::region(const uint32 id, const String& text, const double lineSpacing)

@@ -2,6 +2,7 @@
 // and the alpha texture (A8) the cached glyphs are packed into.
 #pragma once
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 #include "engine/base/Rect.hpp"
@@ -50,6 +51,8 @@ namespace orx
 		// current row, so that ink beyond the cell never overlaps a neighbouring row.
 		int32 floorY = 0;
 		int32 rowBottom = 0;
+		// Eight spaces wide, measured on first use (it depends on the face only).
+		std::optional<int32> tabWidth;
 		int32 atlasWidth() const { return m_atlasWidth; }
 		int32 atlasHeight() const { return m_atlasHeight; }
 

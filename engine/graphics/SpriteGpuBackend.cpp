@@ -148,15 +148,9 @@ namespace orx
 
 	void SpriteGpuBackend::setTexture(const uint32 slot, const SpriteTexture& texture)
 	{
-		if (!texture.view)
+		if (IOrvexTexture* textures = OrvexEngine::GetTexture())
 		{
-			// A texture of the texture component, bound by its id.
-			if (IOrvexTexture* textures = OrvexEngine::GetTexture())
-			{
-				textures->setPS(slot, texture.id);
-			}
-			return;
+			textures->setPS(slot, texture.id);
 		}
-		m_context->PSSetShaderResources(slot, 1, &texture.view);
 	}
 }

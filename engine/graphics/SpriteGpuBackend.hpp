@@ -19,8 +19,6 @@ namespace orx
 		class DepthStencilState;
 		class SamplerState;
 		class RasterizerState;
-		class Texture2D;
-		class ShaderResourceView;
 	}
 
 	class IOrvexGraphics;

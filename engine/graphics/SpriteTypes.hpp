@@ -75,24 +75,18 @@ namespace orx
 	// The DXGI number of an alpha-only texture (glyph atlases).
 	constexpr uint32 TextureFormatA8 = 65;
 
-	namespace platform::gpu
-	{
-		class ShaderResourceView;
-	}
-
-	// What a textured draw binds: the texture component's id and format, or a GPU view. The
-	// shares keep the texture alive until the frame that recorded it is drawn. Two references
-	// are equal when they name the same texture.
+	// What a textured draw binds: the texture component's id and format. The share keeps the
+	// texture alive until the frame that recorded it is drawn. Two references are equal when
+	// they name the same texture.
 	struct SpriteTexture
 	{
 		uint32 id = 0;
 		uint32 format = 0;
 		std::shared_ptr<const void> keep;
-		std::shared_ptr<platform::gpu::ShaderResourceView> view;
 
 		bool operator==(const SpriteTexture& other) const
 		{
-			return id == other.id && view == other.view;
+			return id == other.id;
 		}
 	};
 
