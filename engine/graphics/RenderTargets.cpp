@@ -219,14 +219,11 @@ namespace orx
 
 	void D3D11RenderTargetManager::setRenderTargets(const String& a, const String& b, const String& c, const String& depth)
 	{
-		m_boundTargets[0] = a;
-		m_boundTargets[1] = b;
-		m_boundTargets[2] = c;
-		m_boundDepth = depth;
+		const String* names[3] = { &a, &b, &c };
 		std::shared_ptr<gpu::RenderTargetView> views[3];
 		for (int i = 0; i < 3; ++i)
 		{
-			if (const D3D11RenderTarget* t = m_boundTargets[i].empty() ? nullptr : target(m_boundTargets[i]))
+			if (const D3D11RenderTarget* t = names[i]->empty() ? nullptr : target(*names[i]))
 			{
 				views[i] = t->renderTargetView();
 			}
@@ -240,12 +237,11 @@ namespace orx
 
 	void D3D11RenderTargetManager::setShaderResources(const String& a, const String& b)
 	{
-		m_boundResources[0] = a;
-		m_boundResources[1] = b;
+		const String* names[2] = { &a, &b };
 		std::shared_ptr<gpu::ShaderResourceView> views[2];
 		for (int i = 0; i < 2; ++i)
 		{
-			if (const D3D11RenderTarget* t = m_boundResources[i].empty() ? nullptr : target(m_boundResources[i]))
+			if (const D3D11RenderTarget* t = names[i]->empty() ? nullptr : target(*names[i]))
 			{
 				views[i] = t->shaderResourceView();
 			}

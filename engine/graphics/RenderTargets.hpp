@@ -88,9 +88,6 @@ namespace orx
 		std::map<String, ColorF> m_clearColors;
 		std::map<String, std::shared_ptr<D3D11RenderTarget>> m_targets;
 		std::map<String, std::shared_ptr<D3D11DepthStencil>> m_depthStencils;
-		String m_boundTargets[3];
-		String m_boundDepth;
-		String m_boundResources[2];
 		uint32 m_scale = 100;
 	};
 

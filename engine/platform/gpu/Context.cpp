@@ -288,14 +288,10 @@ namespace orx::platform::gpu
 				glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer->m_name);
 				for (const InputLayout::Element& e : layout->elements())
 				{
-					GLint size = 0;
-					GLenum type = 0;
-					GLboolean normalized = GL_FALSE;
-					AttributeFormat(e.format, size, type, normalized);
-					const auto location = static_cast<GLuint>(AttributeLocation(e.semantic));
-					glVertexAttribPointer(location, size, type, normalized, static_cast<GLsizei>(vertexStride),
+					glVertexAttribPointer(e.location, e.size, e.type, e.normalized ? GL_TRUE : GL_FALSE,
+						static_cast<GLsizei>(vertexStride),
 						reinterpret_cast<const void*>(static_cast<uintptr_t>(vertexOffset + e.offset)));
-					glEnableVertexAttribArray(location);
+					glEnableVertexAttribArray(e.location);
 				}
 			}
 			glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer ? indexBuffer->m_name : 0);

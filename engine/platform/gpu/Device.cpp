@@ -390,13 +390,14 @@ namespace orx::platform::gpu
 			GLint size = 0;
 			GLenum type = 0;
 			GLboolean normalized = GL_FALSE;
-			if (elements[i].inputSlot != 0 || elements[i].semanticIndex != 0
-				|| AttributeLocation(elements[i].semantic) < 0
+			const int32_t location = AttributeLocation(elements[i].semantic);
+			if (elements[i].inputSlot != 0 || elements[i].semanticIndex != 0 || location < 0
 				|| !AttributeFormat(elements[i].format, size, type, normalized))
 			{
 				return Result::InvalidArgument;
 			}
-			layout->m_elements.push_back({ elements[i].semantic, elements[i].format, elements[i].byteOffset });
+			layout->m_elements.push_back({ elements[i].semantic, elements[i].format, elements[i].byteOffset,
+				static_cast<uint32_t>(location), size, type, normalized == GL_TRUE });
 		}
 		std::vector<std::string> inputs;
 		const std::string source(static_cast<const char*>(vsBytes), vsSize);

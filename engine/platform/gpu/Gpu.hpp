@@ -295,11 +295,16 @@ namespace orx::platform::gpu
 	class InputLayout
 	{
 	public:
+		// The attribute location and GL pointer format are resolved when the layout is made.
 		struct Element
 		{
 			std::string semantic;
 			uint32_t format = 0;
 			uint32_t offset = 0;
+			uint32_t location = 0;
+			int32_t size = 0;
+			uint32_t type = 0;
+			bool normalized = false;
 		};
 		const std::vector<Element>& elements() const { return m_elements; }
 	private:
