@@ -14,6 +14,7 @@
 #include "engine/base/FileSystem.hpp"
 #include "engine/base/Format.hpp"
 #include "engine/core/OrvexEngine.hpp"
+#include "engine/platform/audio/StereoFrames.hpp"
 #include "engine/platform/text/Unicode.hpp"
 
 namespace orx
@@ -288,22 +289,14 @@ namespace orx
 		// Appends count frames of a link's interleaved 16-bit samples; false for more than two channels.
 		bool appendVorbisFrames(std::vector<WaveSample>& out, const int16* samples, const size_t count, const int channels)
 		{
-			if (channels == 1)
+			if (channels != 1 && channels != 2)
 			{
-				for (size_t i = 0; i < count; ++i)
-				{
-					out.push_back(WaveSample{ samples[i], samples[i] });
-				}
-				return true;
+				return false;
 			}
-			if (channels == 2)
-			{
-				const size_t first = out.size();
-				out.resize(first + count);
-				std::memcpy(static_cast<void*>(out.data() + first), samples, count * 4);
-				return true;
-			}
-			return false;
+			const size_t first = out.size();
+			out.resize(first + count);
+			platform::audio::CopyAsStereo16(out.data() + first, samples, count, channels == 1);
+			return true;
 		}
 
 		Wave decodeOggVorbis(const FilePath& path)

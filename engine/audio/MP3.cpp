@@ -1,12 +1,12 @@
 // CMP3: libmpg123 in feed mode, after a scan for the length.
 #include "engine/audio/MP3.hpp"
 #include <algorithm>
-#include <cstring>
 #include <vector>
 #include "engine/api/Log.hpp"
 #include "engine/base/BinaryReader.hpp"
 #include "engine/base/FileSystem.hpp"
 #include "engine/base/Format.hpp"
+#include "engine/platform/audio/StereoFrames.hpp"
 #include "engine/platform/text/Unicode.hpp"
 
 namespace orx
@@ -221,18 +221,8 @@ namespace orx
 							done = true;
 							break;
 						}
-						if (channels == 1)
-						{
-							const int16* s = reinterpret_cast<const int16*>(audio);
-							for (size_t i = 0; i < frames; ++i)
-							{
-								wave[written + i] = WaveSample{ s[i], s[i] };
-							}
-						}
-						else
-						{
-							std::memcpy(static_cast<void*>(wave.data() + written), audio, frames * 4);
-						}
+						platform::audio::CopyAsStereo16(wave.data() + written, reinterpret_cast<const int16*>(audio),
+							frames, channels == 1);
 						written += frames;
 					}
 					continue;

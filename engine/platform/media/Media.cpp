@@ -14,6 +14,7 @@ extern "C"
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
+#include "engine/platform/audio/StereoFrames.hpp"
 
 namespace orx::platform::media
 {
@@ -535,18 +536,9 @@ namespace orx::platform::media
 				error = "too long";
 				return false;
 			}
-			if (mono)
-			{
-				for (int i = 0; i < got; ++i)
-				{
-					out.frames.push_back(scratch[i]);
-					out.frames.push_back(scratch[i]);
-				}
-			}
-			else
-			{
-				out.frames.insert(out.frames.end(), scratch.begin(), scratch.begin() + std::size_t(got) * 2);
-			}
+			const std::size_t first = out.frames.size();
+			out.frames.resize(first + std::size_t(got) * 2);
+			audio::CopyAsStereo16(out.frames.data() + first, scratch.data(), std::size_t(got), mono);
 			return true;
 		};
 

@@ -1,0 +1,28 @@
+// Interleaved 16-bit frames of one or two channels widened to stereo.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace orx::platform::audio
+{
+	// Writes count stereo frames (4 bytes each) to out; a mono sample goes to both sides.
+	inline void CopyAsStereo16(void* out, const std::int16_t* samples, const std::size_t count, const bool mono)
+	{
+		if (count == 0)
+		{
+			return;
+		}
+		if (!mono)
+		{
+			std::memcpy(out, samples, count * 4);
+			return;
+		}
+		auto* bytes = static_cast<unsigned char*>(out);
+		for (std::size_t i = 0; i < count; ++i)
+		{
+			const std::int16_t pair[2] = { samples[i], samples[i] };
+			std::memcpy(bytes + i * 4, pair, 4);
+		}
+	}
+}
