@@ -93,7 +93,7 @@ namespace datagen
 		{
 			constexpr int Size = 256, Course = 64, Brick = 128, Mortar = 5;
 			Canvas canvas(Size, Size);
-			const RGBA stone{ 0.46f, 0.45f, 0.50f, 1 };
+			const RGBA stone{ 0.52f, 0.49f, 0.46f, 1 };
 			const RGBA mortar{ 0.16f, 0.15f, 0.17f, 1 };
 			for (int y = 0; y < Size; ++y)
 			{
@@ -117,18 +117,22 @@ namespace datagen
 					// Warm and cool bricks side by side.
 					c.r *= 0.95f + 0.12f * Hash(brick, course, 6);
 					c.b *= 0.95f + 0.12f * Hash(brick, course, 7);
-					const int bevel = edge - (Mortar / 2 + 1);
-					if (bevel < 6)
+					// Chiselled edges: lit from the upper left, shaded at the lower right.
+					const int inset = Mortar / 2 + 1;
+					const int litEdge = std::min(ly, lx) - inset, shadedEdge = std::min(Course - 1 - ly, Brick - 1 - lx) - inset;
+					if (litEdge < 6 && litEdge <= shadedEdge)
 					{
-						const bool lit = (ly - Mortar / 2 < 8 && ly < Course / 2) || (lx - Mortar / 2 < 8 && lx < Brick / 2);
-						const float k = (6 - bevel) / 6.0f;
-						c = lit ? Mix(c, RGBA{ 0.85f, 0.84f, 0.88f, 1 }, 0.45f * k) : Scale(c, 1 - 0.45f * k);
+						c = Mix(c, RGBA{ 0.86f, 0.84f, 0.80f, 1 }, 0.5f * (6 - litEdge) / 6.0f);
+					}
+					else if (shadedEdge < 6)
+					{
+						c = Scale(c, 1 - 0.5f * (6 - shadedEdge) / 6.0f);
 					}
 					// Chips and cracks from the noise's ridges.
 					const float ridge = std::fabs(Fractal(static_cast<float>(x), static_cast<float>(y), Size, 4, 4, 11) - 0.5f);
-					if (ridge < 0.012f)
+					if (ridge < 0.004f)
 					{
-						c = Scale(c, 0.6f);
+						c = Scale(c, 0.8f);
 					}
 					c.a = 1;
 					canvas.at(x, y) = c;
@@ -347,13 +351,13 @@ namespace datagen
 				const float d = std::sqrt(dx * dx + dy * dy);
 				return RGBA{ 0.08f + 0.05f * (1 - d), 0.06f, 0.16f + 0.08f * (1 - d), 0.92f };
 			});
-			Orb(canvas, 125, 340, 46, RGBA{ 0.15f, 0.95f, 0.25f, 1 });
-			Orb(canvas, 375, 340, 46, RGBA{ 1.0f, 0.2f, 0.18f, 1 });
+			Orb(canvas, 150, 372, 38, RGBA{ 0.15f, 0.95f, 0.25f, 1 });
+			Orb(canvas, 350, 372, 38, RGBA{ 1.0f, 0.2f, 0.18f, 1 });
 			// Sparks between the two orbs.
 			for (int i = 0; i < 9; ++i)
 			{
 				const float t = (i - 4) / 4.0f;
-				canvas.disc(cx + t * 70, 340 + 18 * std::sin(i * 2.1f), 3.0f + 3 * (1 - std::fabs(t)), RGBA{ 1, 0.95f, 0.6f, 0.9f });
+				canvas.disc(cx + t * 60, 372 + 14 * std::sin(i * 2.1f), 3.0f + 3 * (1 - std::fabs(t)), RGBA{ 1, 0.95f, 0.6f, 0.9f });
 			}
 
 			const orx::Font font(112, orx::Typeface::Black);
@@ -362,7 +366,7 @@ namespace datagen
 				const char16_t* text;
 				float y;
 			};
-			const Word words[] = { { u"Hue", 178 }, { u"Duel", 268 } };
+			const Word words[] = { { u"Hue", 150 }, { u"Duel", 250 } };
 			for (int w = 0; w < 2; ++w)
 			{
 				const auto mask = TextMask(Size, Size, words[w].text, font, cx, words[w].y);
@@ -375,7 +379,7 @@ namespace datagen
 						canvas.blend(x, y, RGBA{ 0.04f, 0.02f, 0.10f, 1 }, outline[i]);
 						// "Hue" in the colours of the wheel, "Duel" in gold.
 						RGBA fill = w == 0 ? Mix(Hue(x / 300.0f - 0.25f), RGBA{ 1, 1, 1, 1 }, 0.15f)
-										   : Mix(RGBA{ 1.0f, 0.93f, 0.45f, 1 }, RGBA{ 1.0f, 0.62f, 0.12f, 1 }, std::clamp((y - 225) / 90.0f, 0.0f, 1.0f));
+										   : Mix(RGBA{ 1.0f, 0.93f, 0.45f, 1 }, RGBA{ 1.0f, 0.62f, 0.12f, 1 }, std::clamp((y - 205) / 90.0f, 0.0f, 1.0f));
 						fill.a = 1;
 						canvas.blend(x, y, fill, mask[i]);
 					}
@@ -405,7 +409,7 @@ namespace datagen
 				}
 			}
 			const std::u16string title = u"STAGE " + std::u16string(1, static_cast<char16_t>(u'1' + stage));
-			const auto mask = TextMask(Size, Size, orx::String(title), font, Size / 2.0f, 62);
+			const auto mask = TextMask(Size, Size, orx::String(title), font, Size / 2.0f, 48);
 			for (int y = 0; y < Size; ++y)
 			{
 				for (int x = 0; x < Size; ++x)
@@ -416,7 +420,7 @@ namespace datagen
 			// Difficulty: one filled star per stage.
 			for (int s = 0; s < StageCount; ++s)
 			{
-				const float sx = Size / 2.0f + (s - 1.5f) * 34, sy = 120;
+				const float sx = Size / 2.0f + (s - 1.5f) * 34, sy = 100;
 				for (int y = -16; y <= 16; ++y)
 				{
 					for (int x = -16; x <= 16; ++x)
@@ -430,7 +434,7 @@ namespace datagen
 				}
 			}
 			const int left = (Size - Half * Cell) / 2;
-			const int tops[2] = { 160, 160 + 15 * Cell + 16 };
+			const int tops[2] = { 126, 126 + 15 * Cell + 14 };
 			for (int half = 0; half < 2; ++half)
 			{
 				const int firstColumn = half == 0 ? 0 : MapColumns - Half;

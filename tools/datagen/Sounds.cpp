@@ -170,7 +170,7 @@ namespace datagen
 					{
 						mix.add(start + e * Eighth, Stab(chord.notes, Eighth * 0.45, 2600), 0.16, e % 4 == 1 ? -0.35 : 0.35);
 					}
-					mix.add(start + e * Eighth, HiHat(100 + bar * 8 + e, e % 2 ? 0.05 : 0.025), e % 2 ? 0.16 : 0.11, 0.25);
+					mix.add(start + e * Eighth, HiHat(100 + bar * 8 + e, e % 2 ? 0.05 : 0.025), e % 2 ? 0.12 : 0.08, 0.25);
 				}
 				for (int beat = 0; beat < 4; ++beat)
 				{
@@ -183,8 +183,11 @@ namespace datagen
 						mix.add(start + beat * Beat, Snare(200 + bar * 4 + beat), 0.42, -0.1);
 					}
 				}
-				// A push kick before the third beat and a snare fill at the end of every fourth bar.
-				mix.add(start + 2.5 * Beat - Eighth / 2 + Eighth / 2, Kick(0.7), bar % 2 ? 0.6 : 0.0);
+				// A push kick before the third beat of every other bar, a snare fill closing every fourth.
+				if (bar % 2 == 1)
+				{
+					mix.add(start + 2.5 * Beat, Kick(0.7), 0.6);
+				}
 				if (bar % 4 == 3)
 				{
 					for (int s = 0; s < 4; ++s)
@@ -218,33 +221,29 @@ namespace datagen
 			PlayMelody(lead, melody, Eighth, 0.24, -0.05, 1.6);
 			lead.echo(Eighth * 1.5, 0.4, 0.3, 3);
 			mix.add(lead, 1.0);
+			// The seventh bar turns to G halfway.
+			const Chord turn = { G4 - 24, { G4, B4, D5 } };
 			for (int bar = 0; bar < 8; ++bar)
 			{
 				const double start = bar * Bar;
-				Chord chord = chords[bar];
-				if (bar == 6)
+				for (int half = 0; half < 2; ++half)
 				{
-					// F for two beats, then G.
-					mix.add(start + 2 * Beat, Pad({ G4, B4, D5 }, 2 * Beat), 0.10);
-				}
-				mix.add(start, Pad(chord.notes, bar == 6 ? 2 * Beat : Bar), 0.10);
-				for (int s = 0; s < 16; ++s)
-				{
-					if (bar == 6 && s == 8)
+					const Chord& chord = bar == 6 && half == 1 ? turn : chords[bar];
+					const double from = start + half * 2 * Beat;
+					mix.add(from, Pad(chord.notes, 2 * Beat), 0.10);
+					for (int s = 0; s < 8; ++s)
 					{
-						chord = { G4 - 24, { G4, B4, D5 } };
+						// Arpeggio up and down the chord over two octaves.
+						static const int pattern[8] = { 0, 1, 2, 3, 4, 3, 2, 1 };
+						const int k = pattern[s];
+						const int note = chord.notes[k % 3] + 12 * (k / 3) + 12;
+						mix.add(from + s * Sixteenth, Bell(note, Sixteenth), 0.085, (s % 2 ? 0.5 : -0.5));
 					}
-					// Arpeggio up and down the chord over two octaves.
-					static const int pattern[8] = { 0, 1, 2, 3, 4, 3, 2, 1 };
-					const int k = pattern[s % 8];
-					const int note = chord.notes[k % 3] + 12 * (k / 3) + 12;
-					mix.add(start + s * Sixteenth, Bell(note, Sixteenth), 0.085, (s % 2 ? 0.5 : -0.5));
-				}
-				for (int e = 0; e < 8; ++e)
-				{
-					const int root = chord.root + (bar == 6 && e >= 4 ? 2 : 0);
-					mix.add(start + e * Eighth, Bass(root + (e % 2 ? 12 : 0) + (bar == 6 && e >= 4 ? 0 : 0), Eighth * 0.8), 0.28);
-					mix.add(start + e * Eighth, HiHat(500 + bar * 8 + e, 0.03), e % 2 ? 0.14 : 0.08, -0.2);
+					for (int e = 0; e < 4; ++e)
+					{
+						mix.add(from + e * Eighth, Bass(chord.root + (e % 2 ? 12 : 0), Eighth * 0.8), 0.28);
+						mix.add(from + e * Eighth, HiHat(500 + bar * 8 + half * 4 + e, 0.03), e % 2 ? 0.14 : 0.08, -0.2);
+					}
 				}
 				for (int beat = 0; beat < 4; ++beat)
 				{
@@ -317,7 +316,7 @@ namespace datagen
 				}
 				bus.add(start, crack, 0.25 * (1.2 - start / 1.2), scatter.uniform(-0.8, 0.8));
 			}
-			return Finish(bus, 0.92);
+			return Finish(bus, 0.8);
 		}
 
 		// Breaking glass: a bright crash, then many small inharmonic tinkles falling away.
@@ -353,7 +352,7 @@ namespace datagen
 				}
 				bus.add(start, tink, 0.12 * (1.0 - start), scatter.uniform(-0.9, 0.9));
 			}
-			return Finish(bus, 0.85);
+			return Finish(bus, 0.75);
 		}
 
 		// A pick-up chime: a quick rising arpeggio with a shimmering top note.
