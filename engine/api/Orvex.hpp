@@ -43,3 +43,4 @@
 #include "engine/api/Mesh.hpp"
 #include "engine/api/Renderer.hpp"
 #include "engine/api/Scene3D.hpp"
+#include "engine/api/Asset.hpp"
