@@ -11,11 +11,6 @@ namespace orx
 	namespace
 	{
 		constexpr Color White(255, 255, 255, 255);
-
-		int32 TextWidth(const Font& font, const String& text)
-		{
-			return font.region(text).w;
-		}
 	}
 
 	GUIData::GUIData(const GUIStyle& guiStyle, const Font& font, const bool hidden)
