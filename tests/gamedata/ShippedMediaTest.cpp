@@ -24,7 +24,7 @@ namespace
 		return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
 	}
 
-	TEST(GameData, PicturesDecodeWithTheirSizesAndDetail)
+	TEST(ShippedPictures, DecodeWithTheirSizesAndDetail)
 	{
 		struct Case
 		{
@@ -72,7 +72,7 @@ namespace
 	}
 
 	// Stage pictures differ from one another: each is drawn from its own map.
-	TEST(GameData, StagePicturesDiffer)
+	TEST(ShippedPictures, StagePicturesDiffer)
 	{
 		std::vector<orx::Image> pictures;
 		for (int stage = 1; stage <= 4; ++stage)
@@ -95,7 +95,7 @@ namespace
 		}
 	}
 
-	class GameSounds : public ::testing::Test
+	class ShippedSounds : public ::testing::Test
 	{
 	protected:
 		void SetUp() override { ASSERT_TRUE(orx::OrvexEngine::GetMP3()->init()); }
@@ -120,7 +120,7 @@ namespace
 		orx::OrvexEngine m_engine;
 	};
 
-	TEST_F(GameSounds, MusicLoopsAreBarsWithABeat)
+	TEST_F(ShippedSounds, MusicLoopsAreBarsWithABeat)
 	{
 		for (const char* name : { "BGM.mp3", "Inve.mp3" })
 		{
@@ -144,7 +144,7 @@ namespace
 		}
 	}
 
-	TEST_F(GameSounds, EffectsAreShortAndStartAtOnce)
+	TEST_F(ShippedSounds, EffectsAreShortAndStartAtOnce)
 	{
 		for (const char* name : { "Hit.mp3", "Explosion.mp3", "BlockExplosion.mp3", "Get.mp3" })
 		{
