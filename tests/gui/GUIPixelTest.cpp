@@ -256,3 +256,20 @@ TEST_F(GUIFixture, DisabledFramelessAndCursor)
 	const Image after = shot();
 	expectNear(at(after, 198, 198), Background);
 }
+
+TEST_F(GUIFixture, SliderPositionSetBeyondTheBarKeepsTheTrackWithinIt)
+{
+	const GUIStyle style = GUIStyle::fromColor(Color(0, 140, 220, 255));
+	GUI g(style);
+	g.addSlider(u"s", 0, 1, 0, 100);
+	g.setValue(GUIWidgetType::Slider, u"s", 140); // stored as it is
+	frame(Away, false);
+	const Image image = shot();
+	const WidgetSliderState s = g.getSliderState(u"s");
+	ASSERT_EQ(s.handlePos, 140);
+	const int32 barX = s.region.x + s.handleWidth / 2;
+	const int32 barBottom = s.region.y + s.height / 3 + s.height / 3 - 1;
+	expectNear(at(image, barX + 50, barBottom), style.trackOn);
+	// Between the bar's end and the handle: the window, not a track drawn past the bar.
+	expectNear(at(image, barX + s.barLength + 4, barBottom), blend(*style.background, Background));
+}
