@@ -165,7 +165,7 @@ namespace orx
 			const uint64 height = decoded->y1 > decoded->y0 ? decoded->y1 - decoded->y0 : 0;
 			ok = ImageSizeFits(width, height) && decoded->numcomps > 0;
 			// The decoder holds 32 bits a sample of every component it decodes: only the four used
-			// are decoded, and their samples may not take more than four times the picture's pixels.
+			// are decoded, and their samples are held to the pixel budget too (1 GiB of decoder memory).
 			uint64 samples = 0;
 			for (uint32 k = 0; ok && k < std::min<uint32>(decoded->numcomps, 4); ++k)
 			{
@@ -173,7 +173,7 @@ namespace orx
 				ok = c.dx > 0 && c.dy > 0;
 				samples += ok ? ((width + c.dx - 1) / c.dx) * ((height + c.dy - 1) / c.dy) : 0;
 			}
-			ok = ok && samples <= ImageMaxPixels * 4;
+			ok = ok && samples <= ImageMaxPixels;
 			if (ok && decoded->numcomps > 4)
 			{
 				const OPJ_UINT32 used[4] = { 0, 1, 2, 3 };
