@@ -73,17 +73,15 @@ namespace orx
 			gpu::SelectSoftwareRasterizer();
 		}
 
-		if (!forceWARP && createDevice(window))
+		// A default driver that failed its probe counts as a failed hardware attempt: the window
+		// was made on the software rasterizer then.
+		if (!forceWARP && !gpu::DefaultDriverFailed() && createDevice(window))
 		{
 			logAdapter();
 			Log(5, u"デフォルトのグラフィックスアダプターのグラフィックスデバイスを作成します。");
 			m_hardware = true;
 			Log(5, u"Direct3D 11 driver type: Hardware ( feature level " + featureLevelName(m_featureLevel) + u" )");
 			return true;
-		}
-		if (!forceWARP)
-		{
-			gpu::SelectSoftwareRasterizer();
 		}
 		if (!createDevice(window))
 		{

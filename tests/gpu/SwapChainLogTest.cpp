@@ -140,4 +140,49 @@ namespace orx::test
 		EXPECT_EQ(CountLines(sizes), 2u) << platform::text::ToUTF8(sizes) << "\n" << log;
 		EXPECT_EQ(CountLines(u"使用するグラフィックスアダプター: llvmpipe"), 1u);
 	}
+
+	TEST_F(LoggedGraphics, ScreenModeChangesRebuildTheTargetsAtTheNewSize)
+	{
+		using Mode = gpu::ModeDesc;
+		struct Case
+		{
+			bool fullscreen;
+			Point size;
+			const char16_t* line;
+		};
+		const Case cases[] = {
+			{ false, { 320, 200 }, u"解像度を 320x200(Windowed) に変更しました。" },
+			{ true, { 640, 480 }, u"解像度を 640x480(Fullscreen) に変更しました。" },
+			{ false, { 96, 80 }, u"解像度を 96x80(Windowed) に変更しました。" },
+		};
+		D3D11SwapChain& chain = graphics->swapChain();
+		chain.setDisplayModes({ Mode{ 320, 200, 60, 1 }, Mode{ 640, 480, 60, 1 }, Mode{ 96, 80, 60, 1 } });
+		graphics->setClearColor(u"Main", ColorF(Color(10, 200, 30)));
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(platform::text::ToUTF8(c.line));
+			ASSERT_TRUE(graphics->changeScreenMode(c.fullscreen, c.size.x, c.size.y));
+			EXPECT_EQ(CountLines(c.line), 1u);
+			EXPECT_EQ(graphics->getRenderTargetSize(), c.size);
+			for (const char16_t* name : { u"Main", u"G-Buffer.Albedo", u"G-Buffer.Depth", u"G-Buffer.Normal",
+				u"LightAccumulation", u"Finalized" })
+			{
+				ASSERT_NE(graphics->renderTargets().target(name), nullptr);
+				EXPECT_EQ(graphics->renderTargets().target(name)->size(), c.size);
+			}
+			EXPECT_EQ(graphics->renderTargets().depthStencil(u"G-Buffer")->size(), c.size);
+			EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0, c.fullscreen);
+			if (!c.fullscreen)
+			{
+				int w = 0, h = 0;
+				SDL_GetWindowSize(window, &w, &h);
+				EXPECT_EQ(Point(w, h), c.size) << "the window follows";
+			}
+			graphics->clear();
+			ASSERT_TRUE(graphics->swapChain().captureScreen());
+			const Image& capture = graphics->getScreenshot();
+			ASSERT_EQ(Point(static_cast<int32>(capture.width()), static_cast<int32>(capture.height())), c.size);
+			EXPECT_EQ(capture.data()[capture.width() * capture.height() - 1], Color(10, 200, 30, 255));
+		}
+	}
 }

@@ -274,9 +274,7 @@ namespace orx::platform::gpu
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 			if (format.alphaOnly)
 			{
-				// Coverage over white: a shader multiplying texture and vertex colour draws glyphs
-				// in the vertex colour, as the font shader does.
-				const GLint swizzle[4] = { GL_ONE, GL_ONE, GL_ONE, GL_RED };
+				const GLint swizzle[4] = { GL_ZERO, GL_ZERO, GL_ZERO, GL_RED };
 				glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
 			}
 			glBindTexture(GL_TEXTURE_2D, 0);

@@ -11,7 +11,7 @@ namespace orx::platform::gpu
 		GLenum format = 0;
 		GLenum type = 0;
 		bool depth = false;
-		bool alphaOnly = false; // R8 sampled as (1, 1, 1, R)
+		bool alphaOnly = false; // R8 sampled as (0, 0, 0, R)
 	};
 
 	// False for a format the layer does not store as a texture.

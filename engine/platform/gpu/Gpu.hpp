@@ -341,6 +341,8 @@ namespace orx::platform::gpu
 
 	// Binding points: vertex constant slot i -> i, pixel slot i -> PixelBlockBase + i;
 	// pixel texture/sampler slot i -> unit i, vertex slot i -> VertexUnitBase + i.
+	// A program may declare "uniform int PSAlphaOnly;": at each draw its bit i is set while pixel
+	// slot i holds an alpha-only (A8) texture.
 	constexpr uint32_t ConstantSlots = 14;
 	constexpr uint32_t PixelBlockBase = 14;
 	constexpr uint32_t TextureSlots = 16;
