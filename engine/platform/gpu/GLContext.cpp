@@ -3,9 +3,22 @@
 #include <cstdlib>
 #include <SDL.h>
 #include "engine/platform/gpu/Gpu.hpp"
+#include "engine/platform/library/SharedLibrary.hpp"
 
 namespace orx::platform::gpu
 {
+	std::string LoadedGLLibrary()
+	{
+		for (const char* name : { "libEGL.so.1", "libGL.so.1", "libOpenGL.so.0" })
+		{
+			if (library::IsLoaded(name))
+			{
+				return name;
+			}
+		}
+		return {};
+	}
+
 	void SetContextAttributes()
 	{
 		SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

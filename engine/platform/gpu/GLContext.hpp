@@ -28,6 +28,10 @@ namespace orx::platform::gpu
 	// it also forgets a failed probe.
 	void SetDefaultDriverRefused(bool refused);
 
+	// The GL library that SDL drives the window's context through ("libEGL.so.1" without a
+	// display, "libGL.so.1" under X11); empty when none is loaded yet.
+	std::string LoadedGLLibrary();
+
 	class GLContext
 	{
 	public:
