@@ -40,3 +40,4 @@
 #include "engine/api/Sound.hpp"
 #include "engine/api/Window.hpp"
 #include "engine/api/Asset.hpp"
+#include "engine/api/Internet.hpp"
