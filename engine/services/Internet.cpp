@@ -121,7 +121,7 @@ namespace orx
 		return true;
 	}
 
-	bool CInternet::downloadToFile(const FilePath& path)
+	bool CInternet::readyToDownload()
 	{
 		if (m_downloadThread.joinable())
 		{
@@ -136,6 +136,15 @@ namespace orx
 		if (!m_request)
 		{
 			Log(1, u"URL が指定されていません。");
+			return false;
+		}
+		return true;
+	}
+
+	bool CInternet::downloadToFile(const FilePath& path)
+	{
+		if (!readyToDownload())
+		{
 			return false;
 		}
 		if (!createTemporaryFile(path))
@@ -151,19 +160,8 @@ namespace orx
 
 	bool CInternet::downloadToFileAsync(const FilePath& path)
 	{
-		if (m_downloadThread.joinable())
+		if (!readyToDownload())
 		{
-			Log(1, u"別のファイルをダウンロード中です。");
-			return false;
-		}
-		if (!isConnected())
-		{
-			Log(1, u"インターネットに接続されていません。");
-			return false;
-		}
-		if (!m_request)
-		{
-			Log(1, u"URL が指定されていません。");
 			return false;
 		}
 		// Making the temporary file beside the target proves the path usable without touching it.

@@ -40,6 +40,9 @@ namespace orx
 		bool allowLaunch() override;
 
 	private:
+		// No download running, a connection and an open answer; each missing one is logged.
+		bool readyToDownload();
+
 		// The temporary file of a download beside path, open for writing; false when it cannot be made.
 		bool createTemporaryFile(const FilePath& path);
 
