@@ -45,3 +45,4 @@
 #include "engine/api/Renderer.hpp"
 #include "engine/api/Scene3D.hpp"
 #include "engine/api/Asset.hpp"
+#include "engine/api/Internet.hpp"

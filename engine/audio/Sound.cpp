@@ -1,6 +1,7 @@
 // CSoundXAudio2: sound playback through the voice mixer.
 #include "engine/audio/Sound.hpp"
 #include <algorithm>
+#include "engine/api/Internet.hpp"
 #include "engine/api/Log.hpp"
 #include "engine/platform/text/Unicode.hpp"
 #include "engine/platform/window/MessageBox.hpp"
@@ -18,6 +19,9 @@ namespace orx
 
 		constexpr const char16_t* InitFailed
 			= u"XAudio2 の初期化に失敗しました。最新の DirectX ランタイムをインストールすることで解決する場合があります。";
+
+		// The DirectX End-User Runtime, offered when the sound engine cannot be made.
+		constexpr const char16_t* DirectXDownloadPage = u"https://www.microsoft.com/en-us/download/details.aspx?id=35";
 
 		const Wave& EmptyWave()
 		{
@@ -152,6 +156,7 @@ namespace orx
 		{
 			Log(1, InitFailed);
 			platform::window::ShowMessageBox(InitFailed, u"初期化エラー");
+			openURLInBrowser(DirectXDownloadPage);
 			return false;
 		}
 		m_mixer = std::move(mixer);

@@ -72,6 +72,12 @@ namespace orx
 		return Register(m_renderers, name, RendererAssetEntry{ state, tags, none, flags });
 	}
 
+	bool CAsset::registerGUI(const String& name, const GUIStyle& style,
+		const std::vector<String>& tags, const int32 flags)
+	{
+		return Register(m_guis, name, GUIAssetEntry{ style, tags, none, flags });
+	}
+
 	void CAsset::update()
 	{
 		for (auto& [name, entry] : m_sounds.entries())

@@ -1,4 +1,4 @@
-// CAsset: sounds, textures, fonts and renderers registered under names, loaded on first use or at
+// CAsset: sounds, textures, fonts, renderers and GUIs registered under names, loaded on first use or at
 // registration, with the per-frame reload of sound and texture files that changed on disk.
 #pragma once
 #include "engine/services/AssetTable.hpp"
@@ -34,6 +34,11 @@ namespace orx
 		bool registerRenderer(const String& name, const RendererState& state,
 			const std::vector<String>& tags, int32 flags) override;
 
+		GUIAssetTable& guiTable() override { return m_guis; }
+
+		bool registerGUI(const String& name, const GUIStyle& style,
+			const std::vector<String>& tags, int32 flags) override;
+
 	private:
 		// True when the entry's file has a new write time worth a reload; the time is kept.
 		template <class Entry>
@@ -48,6 +53,7 @@ namespace orx
 		TextureAssetTable m_textures{ u"Texture" };
 		FontAssetTable m_fonts{ u"Font" };
 		RendererAssetTable m_renderers{ u"Renderer" };
+		GUIAssetTable m_guis{ u"GUI" };
 		bool m_autoReload = true;
 	};
 }

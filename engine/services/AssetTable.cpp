@@ -55,6 +55,12 @@ namespace orx
 		return true;
 	}
 
+	bool LoadAsset(GUIAssetEntry& entry)
+	{
+		entry.object.emplace(entry.style);
+		return true;
+	}
+
 	template <class Entry>
 	bool AssetTable<Entry>::checkNewName(const String& name) const
 	{
@@ -111,4 +117,5 @@ namespace orx
 	template class AssetTable<TextureAssetEntry>;
 	template class AssetTable<FontAssetEntry>;
 	template class AssetTable<RendererAssetEntry>;
+	template class AssetTable<GUIAssetEntry>;
 }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 #include "engine/api/Font.hpp"
+#include "engine/api/GUI.hpp"
 #include "engine/api/Renderer.hpp"
 #include "engine/api/Sound.hpp"
 #include "engine/api/Texture.hpp"
@@ -60,6 +61,16 @@ namespace orx
 		int32 flags = 0;
 	};
 
+	struct GUIAssetEntry
+	{
+		using Object = GUI;
+
+		GUIStyle style;
+		std::vector<String> tags;
+		Optional<GUI> object;
+		int32 flags = 0;
+	};
+
 	// Creates the object of an entry that holds none; false (and no object) when it failed.
 	bool LoadAsset(SoundAssetEntry& entry);
 
@@ -68,6 +79,8 @@ namespace orx
 	bool LoadAsset(FontAssetEntry& entry);
 
 	bool LoadAsset(RendererAssetEntry& entry);
+
+	bool LoadAsset(GUIAssetEntry& entry);
 
 	template <class Entry>
 	concept HasPath = requires(const Entry& entry) { { entry.path } -> std::convertible_to<const String&>; };
@@ -131,4 +144,5 @@ namespace orx
 	extern template class AssetTable<TextureAssetEntry>;
 	extern template class AssetTable<FontAssetEntry>;
 	extern template class AssetTable<RendererAssetEntry>;
+	extern template class AssetTable<GUIAssetEntry>;
 }

@@ -7,12 +7,14 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 #include "audio/AudioTestUtil.hpp"
 #include "core/WorkingDir.hpp"
 #include "engine/api/Sound.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexSound.hpp"
 #include "engine/platform/audio/Mixer.hpp"
+#include "engine/platform/desktop/UriLauncher.hpp"
 #include "engine/platform/window/MessageBox.hpp"
 
 using namespace orx;
@@ -131,6 +133,13 @@ namespace
 {
 	std::u16string g_boxText;
 	std::u16string g_boxCaption;
+	std::vector<std::string> g_launched;
+
+	bool RecordLaunch(const std::string& uri)
+	{
+		g_launched.push_back(uri);
+		return true;
+	}
 
 	void RecordBox(const std::u16string& text, const std::u16string& caption)
 	{
@@ -146,7 +155,9 @@ TEST(SoundDevice, AMixerThatCannotOpenFailsStartUpWithItsMessage)
 	orx::test::WorkingDir work;
 	ASSERT_TRUE(work.entered());
 	g_boxText.clear();
+	g_launched.clear();
 	platform::window::SetMessageBoxRecorder(&RecordBox);
+	platform::desktop::SetUriLaunchRecorder(&RecordLaunch);
 	Mixer::SetOpenFailure(true);
 	{
 		OrvexEngine engine;
@@ -160,7 +171,10 @@ TEST(SoundDevice, AMixerThatCannotOpenFailsStartUpWithItsMessage)
 	}
 	Mixer::SetOpenFailure(false);
 	platform::window::SetMessageBoxRecorder(nullptr);
+	platform::desktop::SetUriLaunchRecorder(nullptr);
 	EXPECT_EQ(g_boxText, message);
+	// The runtime's download page is opened once, after the box.
+	EXPECT_EQ(g_launched, std::vector<std::string>{ "https://www.microsoft.com/en-us/download/details.aspx?id=35" });
 	EXPECT_EQ(g_boxCaption, u"初期化エラー");
 	const std::string log = work.dir().readBytes("test_audio_log.html");
 	EXPECT_NE(log.find(orx::platform::text::ToUTF8(message)), std::string::npos) << log;

@@ -1,4 +1,4 @@
-// IOrvexAsset: the component interface for named sounds, textures, fonts and renderers.
+// IOrvexAsset: the component interface for named sounds, textures, fonts, renderers and GUIs.
 #pragma once
 #include <vector>
 #include "engine/base/String.hpp"
@@ -8,6 +8,7 @@ namespace orx
 {
 	struct SoundLoop;
 	struct RendererState;
+	struct GUIStyle;
 
 	// The tables are defined in engine/services/AssetTable.hpp.
 	template <class Entry>
@@ -16,10 +17,12 @@ namespace orx
 	struct TextureAssetEntry;
 	struct FontAssetEntry;
 	struct RendererAssetEntry;
+	struct GUIAssetEntry;
 	using SoundAssetTable = AssetTable<SoundAssetEntry>;
 	using TextureAssetTable = AssetTable<TextureAssetEntry>;
 	using FontAssetTable = AssetTable<FontAssetEntry>;
 	using RendererAssetTable = AssetTable<RendererAssetEntry>;
+	using GUIAssetTable = AssetTable<GUIAssetEntry>;
 
 	class IOrvexAsset
 	{
@@ -52,6 +55,11 @@ namespace orx
 		virtual RendererAssetTable& rendererTable() = 0;
 
 		virtual bool registerRenderer(const String& name, const RendererState& state,
+			const std::vector<String>& tags, int32 flags) = 0;
+
+		virtual GUIAssetTable& guiTable() = 0;
+
+		virtual bool registerGUI(const String& name, const GUIStyle& style,
 			const std::vector<String>& tags, int32 flags) = 0;
 	};
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <fstream>
 
 namespace orx::platform::file
 {
@@ -300,6 +301,48 @@ namespace orx::platform::file
 			}
 		}
 		return m_fd >= 0;
+	}
+
+	namespace
+	{
+		// The process's umask, read without changing it (umask(2) would, for every thread).
+		mode_t CurrentUmask()
+		{
+			std::ifstream status("/proc/self/status");
+			std::string line;
+			while (std::getline(status, line))
+			{
+				if (line.rfind("Umask:", 0) == 0)
+				{
+					return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+				}
+			}
+			return 022;
+		}
+	}
+
+	bool File::createUnique(const std::string& directory, const std::string& prefix, const std::string& suffix,
+		const std::string& modeOf, std::string& path)
+	{
+		close();
+		path = directory;
+		if (!path.empty() && path.back() != '/')
+		{
+			path.push_back('/');
+		}
+		path += prefix + "XXXXXX" + suffix;
+		// O_EXCL: an existing name, a dangling link too, fails instead of being opened.
+		m_fd = ::mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+		if (m_fd < 0)
+		{
+			path.clear();
+			return false;
+		}
+		struct stat st{};
+		const mode_t mode = ::stat(modeOf.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777)
+			: (0666 & ~CurrentUmask());
+		::fchmod(m_fd, mode);
+		return true;
 	}
 
 	void File::close()

@@ -70,6 +70,13 @@ namespace orx::platform::file
 
 		// Closes what was open first; shared with other openers (no locks).
 		bool open(const std::string& path, OpenMode mode);
+
+		// Closes what was open first, then creates a new file named prefix + unique part + suffix in
+		// directory, never opening an existing name (a link included), and keeps it open for
+		// writing. Its mode is that of modeOf when that file exists, else the default one. The
+		// new path is put in path.
+		bool createUnique(const std::string& directory, const std::string& prefix, const std::string& suffix,
+			const std::string& modeOf, std::string& path);
 		void close();
 		bool isOpen() const noexcept { return m_fd >= 0; }
 
