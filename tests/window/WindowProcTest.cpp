@@ -25,6 +25,15 @@ TEST_F(StartedWindow, EventsBecomeExitEvents)
 		{ "right click", [] { return ButtonDown(SDL_BUTTON_RIGHT); }, true, 0x08 },
 		{ "middle click", [] { return ButtonDown(SDL_BUTTON_MIDDLE); }, true, 0x00 },
 		{ "focus lost", [] { return WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, true, 0x10 },
+		// System keys post nothing.
+		{ "left alt", [] { return KeyDown(SDLK_LALT, KMOD_LALT); }, true, 0x00 },
+		{ "right alt", [] { return KeyDown(SDLK_RALT, KMOD_RALT); }, true, 0x00 },
+		{ "f10", [] { return KeyDown(SDLK_F10); }, true, 0x00 },
+		{ "alt with a letter", [] { return KeyDown(SDLK_a, KMOD_LALT); }, true, 0x00 },
+		{ "alt with escape", [] { return KeyDown(SDLK_ESCAPE, KMOD_RALT); }, true, 0x00 },
+		// With Control held the keys are ordinary ones.
+		{ "control and alt with a letter", [] { return KeyDown(SDLK_a, KMOD_LCTRL | KMOD_RALT); }, true, 0x20 },
+		{ "f9", [] { return KeyDown(SDLK_F9); }, true, 0x20 },
 	};
 	for (const Case& c : cases)
 	{
@@ -37,6 +46,19 @@ TEST_F(StartedWindow, EventsBecomeExitEvents)
 		// Discarded events are gone by the next frame; watched ones stay.
 		EXPECT_EQ(System::Update(), c.keepsRunning);
 	}
+}
+
+TEST_F(StartedWindow, SystemKeysDoNotEndALoopWatchingAnyKey)
+{
+	ASSERT_TRUE(System::Update());
+	System::SetExitEventMask(ExitEvent::AnyKey);
+	Deliver(KeyDown(SDLK_LALT, KMOD_LALT));
+	Deliver(KeyDown(SDLK_F10));
+	Deliver(KeyDown(SDLK_x, KMOD_LALT));
+	EXPECT_TRUE(System::Update());
+	Deliver(KeyDown(SDLK_x));
+	EXPECT_FALSE(System::Update());
+	EXPECT_NE(log().find("System::Update() : ExitEvent AnyKey"), std::string::npos);
 }
 
 TEST_F(StartedWindow, EventsOfOtherWindowsAreIgnored)
