@@ -1,6 +1,8 @@
 // Events delivered to the main window as SDL would deliver them: exit events, resize requests
 // and dropped files reach the components through the window procedure.
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include "engine/api/Input.hpp"
@@ -178,6 +180,50 @@ TEST(WindowProcedure, CloseEndsTheApplicationLoopAcrossThreads)
 	EXPECT_GE(g_frames.load(), 3);
 	EXPECT_TRUE(g_resizedOnPrimary.load());
 	EXPECT_EQ(platform::window::MainWindowHandle(), nullptr) << "the window goes after the registry";
+	platform::window::SetMessageBoxRecorder(nullptr);
+}
+
+namespace
+{
+	std::atomic<bool> g_endedByUpdate{ false };
+
+	// An application that watches no exit event, then is sent SIGTERM: only the exit request
+	// that no mask hides can end its loop.
+	void TerminatedWithMaskZero()
+	{
+		System::SetExitEventMask(0);
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+		bool sent = false;
+		while (std::chrono::steady_clock::now() < deadline)
+		{
+			if (!System::Update())
+			{
+				g_endedByUpdate = true;
+				return;
+			}
+			if (!sent)
+			{
+				std::raise(SIGTERM);
+				sent = true;
+			}
+			SDL_Delay(5);
+		}
+	}
+}
+
+TEST(WindowProcedure, TerminateSignalEndsALoopThatWatchesNothing)
+{
+	test::WorkingDir dir;
+	ASSERT_TRUE(dir.entered());
+	test::LinkEngineFolder(".");
+	std::ofstream("engine/config.ini", std::ios::binary) << "[Window]\nbDisplaySplash = false\n";
+	platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
+	g_endedByUpdate = false;
+
+	EXPECT_EQ(RunEngine(&TerminatedWithMaskZero), 0);
+	EXPECT_TRUE(g_endedByUpdate.load()) << "the loop ran until its deadline";
+	const std::string log = dir.dir().readBytes(std::string(program_invocation_short_name) + "_log.html");
+	EXPECT_NE(log.find("System::Update() : ExitEvent System::Exit() called"), std::string::npos);
 	platform::window::SetMessageBoxRecorder(nullptr);
 }
 

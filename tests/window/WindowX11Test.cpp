@@ -1,6 +1,7 @@
 // The main window on a private X server inside this process: frame types and the fullscreen
 // round trip, which SDL's offscreen driver cannot show.
 #include <cstdio>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -165,4 +166,45 @@ TEST_F(X11Window, FocusCursorAndMinimumSizeAreRead)
 	SDL_GetWindowMinimumSize(window, &minW, &minH);
 	EXPECT_EQ(minW, 20);
 	EXPECT_EQ(minH, 80);
+}
+
+TEST_F(X11Window, WindowManagerCloseIsTheCloseButtonNotAQuit)
+{
+	ASSERT_TRUE(System::Update());
+	SDL_Window* window = static_cast<SDL_Window*>(platform::window::MainWindowHandle());
+	SDL_SysWMinfo wm;
+	SDL_VERSION(&wm.version);
+	ASSERT_TRUE(SDL_GetWindowWMInfo(window, &wm));
+
+	// What a window manager sends when the user closes the window. Xlib is SDL's own copy.
+	void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+	ASSERT_NE(xlib, nullptr);
+	const auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, int)>(::dlsym(xlib, "XInternAtom"));
+	const auto sendEvent = reinterpret_cast<int (*)(Display*, ::Window, int, long, XEvent*)>(::dlsym(xlib, "XSendEvent"));
+	const auto flush = reinterpret_cast<int (*)(Display*)>(::dlsym(xlib, "XFlush"));
+	ASSERT_TRUE(internAtom && sendEvent && flush);
+	XEvent close{};
+	close.xclient.type = ClientMessage;
+	close.xclient.window = wm.info.x11.window;
+	close.xclient.message_type = internAtom(wm.info.x11.display, "WM_PROTOCOLS", 0);
+	close.xclient.format = 32;
+	close.xclient.data.l[0] = static_cast<long>(internAtom(wm.info.x11.display, "WM_DELETE_WINDOW", 0));
+	close.xclient.data.l[1] = CurrentTime;
+	sendEvent(wm.info.x11.display, wm.info.x11.window, 0, NoEventMask, &close);
+	flush(wm.info.x11.display);
+	::dlclose(xlib);
+
+	// With nothing watched the close is seen and discarded; it must not be a quit.
+	System::SetExitEventMask(0);
+	bool quit = false;
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	while ((System::GetLastExitEvent() & ExitEvent::CloseButton) == 0 && std::chrono::steady_clock::now() < deadline)
+	{
+		quit = quit || !platform::window::PumpMessages();
+		ASSERT_TRUE(System::Update());
+		SDL_Delay(10);
+	}
+	EXPECT_NE(System::GetLastExitEvent() & ExitEvent::CloseButton, 0u);
+	quit = quit || !platform::window::PumpMessages();
+	EXPECT_FALSE(quit) << "closing the only window was taken as a quit";
 }
