@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <gtest/gtest.h>
+#include "engine/api/Key.hpp"
+#include "engine/api/Mouse.hpp"
 #include "engine/api/System.hpp"
 #include "engine/api/Window.hpp"
 #include "StartedWindow.hpp"
@@ -207,4 +209,92 @@ TEST_F(X11Window, WindowManagerCloseIsTheCloseButtonNotAQuit)
 	EXPECT_NE(System::GetLastExitEvent() & ExitEvent::CloseButton, 0u);
 	quit = quit || !platform::window::PumpMessages();
 	EXPECT_FALSE(quit) << "closing the only window was taken as a quit";
+}
+
+namespace
+{
+	class X11Input : public X11Window
+	{
+	protected:
+		void SetUp() override
+		{
+			X11Window::SetUp();
+			ASSERT_TRUE(System::Update());
+			SDL_Window* window = static_cast<SDL_Window*>(platform::window::MainWindowHandle());
+			SDL_SysWMinfo wm;
+			SDL_VERSION(&wm.version);
+			ASSERT_TRUE(SDL_GetWindowWMInfo(window, &wm));
+			m_wid = std::to_string(wm.info.x11.window);
+			xdotool({ "windowfocus", "--sync", m_wid });
+			ASSERT_TRUE(frameUntil([] { return Window::IsFocused(); }));
+			SDL_GetWindowPosition(window, &m_origin.x, &m_origin.y);
+		}
+
+		void xdotool(const std::vector<std::string>& args) { m_server->tool("/usr/bin/xdotool", args); }
+
+		// Runs frames as the program would until the condition holds after one; false when it
+		// still does not after a deadline generous enough for a loaded machine.
+		template <class Condition>
+		bool frameUntil(Condition condition)
+		{
+			const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+			while (std::chrono::steady_clock::now() < deadline)
+			{
+				platform::window::PumpMessages();
+				if (!System::Update())
+				{
+					return false;
+				}
+				if (condition())
+				{
+					return true;
+				}
+				SDL_Delay(5);
+			}
+			return false;
+		}
+
+		std::string m_wid;
+		Point m_origin;
+	};
+}
+
+TEST_F(X11Input, MousePosFollowsAbsolutePointerMoves)
+{
+	for (const Point target : { Point(10, 20), Point(300, 200), Point(37, 5), Point(639, 479) })
+	{
+		SCOPED_TRACE(testing::Message() << target.x << ", " << target.y);
+		const Point screen = m_origin + target;
+		xdotool({ "mousemove", std::to_string(screen.x), std::to_string(screen.y) });
+		EXPECT_TRUE(frameUntil([&] { return Mouse::Pos() == target; })) << Mouse::Pos().x << ", " << Mouse::Pos().y;
+		EXPECT_EQ(Mouse::GetState().screenPos, screen);
+	}
+}
+
+TEST_F(X11Input, TapsShorterThanAFrameAreSeenForOneFrame)
+{
+	struct Case { const char* name; std::vector<std::string> tap; Key key; };
+	const Case cases[] = {
+		{ "key", { "key", "a" }, Input::KeyA },
+		{ "left button", { "click", "1" }, Input::MouseL },
+		{ "right button", { "click", "3" }, Input::MouseR },
+	};
+	const Point inside = m_origin + Point(100, 100);
+	xdotool({ "mousemove", "--sync", std::to_string(inside.x), std::to_string(inside.y) });
+	ASSERT_TRUE(frameUntil([&] { return Window::GetState().cursorInClient; }));
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		// The tool presses and releases before the next frame reads the keyboard.
+		xdotool(c.tap);
+		ASSERT_TRUE(frameUntil([&] { return c.key.clicked(); })) << "the tap was lost";
+		EXPECT_TRUE(c.key.pressed());
+		EXPECT_FALSE(c.key.released());
+		ASSERT_TRUE(System::Update());
+		EXPECT_FALSE(c.key.pressed());
+		EXPECT_FALSE(c.key.clicked());
+		EXPECT_TRUE(c.key.released());
+		ASSERT_TRUE(System::Update());
+		EXPECT_FALSE(c.key.released());
+	}
 }
