@@ -30,6 +30,7 @@
 #include "engine/api/Image.hpp"
 #include "engine/api/Texture.hpp"
 #include "engine/api/Graphics.hpp"
+#include "engine/api/GUI.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/api/Input.hpp"
 #include "engine/api/Key.hpp"
@@ -39,3 +40,4 @@
 #include "engine/api/System.hpp"
 #include "engine/api/Sound.hpp"
 #include "engine/api/Window.hpp"
+#include "engine/api/Asset.hpp"
