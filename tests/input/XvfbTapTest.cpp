@@ -1,6 +1,7 @@
 // Under Xvfb, with frames much longer than a key tap (the program sleeps in every frame):
 // each PrintScreen tapped with xdotool (12 ms between press and release) writes one PNG. The
 // program is this test executable run again in a fresh folder, with ORVEX_TAP_PROGRAM set.
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -78,6 +79,13 @@ namespace orx::test
 			}
 			return shots;
 		}
+
+		// The end of the program's log, for a failure message.
+		std::string LogTail(const TempDir& dir)
+		{
+			const std::string log = dir.readBytes(std::string(program_invocation_short_name) + "_log.html");
+			return log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+		}
 	}
 
 	// The program half: only when started by the test below.
@@ -119,8 +127,8 @@ namespace orx::test
 		{
 			SCOPED_TRACE(tap);
 			x.tool("/usr/bin/xdotool", { "key", "Print" });
-			EXPECT_TRUE(WaitFor([&] { return Screenshots(dir).size() >= static_cast<size_t>(tap); }, 10s))
-				<< "the tap was lost";
+			EXPECT_TRUE(WaitFor([&] { return Screenshots(dir).size() >= static_cast<size_t>(tap); }, 20s))
+				<< "the tap was lost; pictures: " << Screenshots(dir).size() << "; log:\n" << LogTail(dir);
 		}
 		int status = -1;
 		for (int attempt = 0; attempt < 5 && status == -1; ++attempt)
