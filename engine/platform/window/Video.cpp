@@ -36,6 +36,11 @@ namespace orx::platform::window
 		return true;
 	}
 
+	void ReleaseThreadState()
+	{
+		SDL_TLSCleanup();
+	}
+
 	bool IsVideoStarted()
 	{
 		return g_started;
