@@ -52,14 +52,14 @@ namespace orx
 			return *this = ColorF(color);
 		}
 
-		// 1.0 or more gives 255, 0.0 or less gives 0, else trunc(v * 255 + 0.5).
+		// 1.0 or more gives 255, 0.0 or less (and NaN) gives 0, else trunc(v * 255 + 0.5).
 		static constexpr uint8 ToByte(const double v)
 		{
 			if (v >= 1.0)
 			{
 				return 255;
 			}
-			if (v <= 0.0)
+			if (!(v > 0.0))
 			{
 				return 0;
 			}

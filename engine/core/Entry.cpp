@@ -20,7 +20,6 @@ namespace orx
 	namespace
 	{
 		constexpr char16_t StartupCaption[] = u"Orvex 初期化エラー";
-		constexpr uint32 CloseButtonEvent = 0x01;
 
 		std::atomic<bool> g_mainThreadRunning{ false };
 
@@ -146,15 +145,16 @@ namespace orx
 		}
 
 		// The registry must outlive the main thread, so a quit message does not end this loop:
-		// it becomes a close event for the application, and requests are still served until
-		// the main thread has returned.
+		// a quit from the window system (SIGTERM, the session ending) becomes the exit request,
+		// which no exit-event mask hides, and requests are still served until the main thread
+		// has returned.
 		for (;;)
 		{
 			detail::DispatchNotifierRequest();
 			const bool running = g_mainThreadRunning.load();
 			if (!PumpMessage())
 			{
-				OrvexEngine::GetSystem()->postExitEvent(CloseButtonEvent);
+				OrvexEngine::GetSystem()->exit();
 			}
 			if (!running)
 			{

@@ -57,6 +57,9 @@ namespace orx
 				PostExitEvent(ExitEvent::AnyKey);
 			}
 			break;
+		case MessageType::SysKeyDown:
+			// Alt, F10 and Alt with a key are swallowed: no exit event, no system menu.
+			break;
 		case MessageType::Char:
 			OrvexEngine::GetInput()->appendCharacter(message.character);
 			break;

@@ -59,10 +59,11 @@ namespace orx
 			return;
 		}
 		platform::window::SetSplashOpacity(alpha);
-		// Let the window manager map and paint it while start-up goes on.
+		// Let the window manager map and paint it while start-up goes on. A quit from the
+		// window system (SIGTERM, the session ending) is the exit request no mask hides.
 		if (!platform::window::PumpMessages())
 		{
-			OrvexEngine::GetSystem()->postExitEvent(0x01);
+			OrvexEngine::GetSystem()->exit();
 		}
 		if (sleepMs > 0)
 		{

@@ -15,9 +15,9 @@ namespace orx
 	{
 		if (IOrvexSprite* sprite = OrvexEngine::GetSprite())
 		{
-			// Summed as integers, then converted.
-			sprite->drawRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
-				static_cast<float>(y + h), color);
+			// Summed as integers (wide enough not to wrap), then converted.
+			sprite->drawRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(static_cast<int64>(x) + w),
+				static_cast<float>(static_cast<int64>(y) + h), color);
 		}
 		return *this;
 	}

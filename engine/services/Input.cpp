@@ -49,13 +49,13 @@ namespace orx
 		closePenTablet();
 		platform::input::FreeXInput(m_pads.module);
 		platform::input::ReleaseJoysticks();
-		platform::input::StopMouseMoveHistory();
+		platform::input::StopInputWatch();
 	}
 
 	void CInput::init(const platform::input::WindowHandle hwnd)
 	{
 		m_hwnd = hwnd;
-		platform::input::StartMouseMoveHistory();
+		platform::input::StartInputWatch(m_hwnd);
 		Point screen;
 		platform::input::GetCursorPos(screen);
 		m_mouse.screenPos = m_mouse.previousScreenPos = screen;

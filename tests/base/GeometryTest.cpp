@@ -73,6 +73,16 @@ TEST(ColorF, ToColorClampsAndRounds)
 	EXPECT_EQ(ColorF(1.0 / 255.0 * 0.5, 2.0, -0.0, 254.4 / 255.0).toColor(), Color(1, 255, 0, 254));
 }
 
+TEST(ColorF, NotANumberGivesZero)
+{
+	constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+	// Evaluated by the compiler, where an out-of-range conversion would not compile.
+	constexpr Color folded = ColorF(nan, 0.5, nan, 1.0).toColor();
+	EXPECT_EQ(folded, Color(0, 128, 0, 255));
+	volatile double channel = -nan;
+	EXPECT_EQ(ColorF(channel, channel, channel, channel).toColor(), Color(0, 0, 0, 0));
+}
+
 TEST(ColorF, RoundTripOfEveryByte)
 {
 	for (int v = 0; v < 256; ++v)

@@ -34,13 +34,13 @@ namespace
 			SDL_VERSION(&info.version);
 			ASSERT_TRUE(SDL_GetWindowWMInfo(m_window, &info)) << SDL_GetError();
 			m_wid = std::to_string(info.info.x11.window);
-			pi::StartMouseMoveHistory();
+			pi::StartInputWatch(m_window);
 			pump(200);
 		}
 
 		void TearDown() override
 		{
-			pi::StopMouseMoveHistory();
+			pi::StopInputWatch();
 			if (m_window)
 			{
 				SDL_DestroyWindow(m_window);

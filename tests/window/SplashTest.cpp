@@ -4,7 +4,10 @@
 #include <fstream>
 #include <sstream>
 #include <gtest/gtest.h>
+#include <SDL.h>
+#include "core/EngineFolder.hpp"
 #include "core/WorkingDir.hpp"
+#include "engine/api/System.hpp"
 #include "engine/api/Image.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/platform/debug/DebugOutput.hpp"
@@ -114,4 +117,73 @@ TEST_F(SplashFixture, BrokenPicturesAreLoggedAndSkipped)
 		++count;
 	}
 	EXPECT_EQ(count, std::size(cases));
+}
+
+namespace
+{
+	std::vector<int>& OpacitySteps()
+	{
+		static std::vector<int> steps;
+		return steps;
+	}
+
+	// The step at which the recorder asks the process to quit, as SIGTERM would; 0 for none.
+	int g_quitAtStep = 0;
+
+	void RecordOpacity(const uint8 alpha)
+	{
+		OpacitySteps().push_back(alpha);
+		if (alpha == g_quitAtStep)
+		{
+			SDL_Event quit{};
+			quit.type = SDL_QUIT;
+			SDL_PushEvent(&quit);
+		}
+	}
+
+	class SplashStartup : public test::StartedEngine
+	{
+	protected:
+		std::string config() const override { return "[Window]\nbDisplaySplash = true\n"; }
+
+		void SetUp() override
+		{
+			OpacitySteps().clear();
+			g_quitAtStep = 0;
+			platform::window::SetSplashOpacityRecorder(&RecordOpacity);
+			StartedEngine::SetUp();
+		}
+
+		void TearDown() override
+		{
+			StartedEngine::TearDown();
+			platform::window::SetSplashOpacityRecorder(nullptr);
+			platform::window::ShutdownVideo();
+		}
+	};
+}
+
+TEST_F(SplashStartup, OpacityRisesWithEachStartStepThenFades)
+{
+	EXPECT_EQ(OpacitySteps(), (std::vector<int>{ 20, 40, 70, 100, 130, 160, 190, 220, 255 }));
+	EXPECT_TRUE(platform::window::IsSplashWindowOpen());
+	OpacitySteps().clear();
+	OrvexEngine::GetSplash()->close(false);
+	std::vector<int> fade;
+	for (int alpha = 250; alpha >= 10; alpha -= 10)
+	{
+		fade.push_back(alpha);
+	}
+	EXPECT_EQ(OpacitySteps(), fade);
+	EXPECT_FALSE(platform::window::IsSplashWindowOpen());
+}
+
+TEST_F(SplashStartup, QuitWhileTheSplashShowsIsTheExitRequest)
+{
+	g_quitAtStep = 70;
+	ASSERT_NO_FATAL_FAILURE(start());
+	// No mask hides the request: the first update already ends the loop.
+	System::SetExitEventMask(0);
+	EXPECT_FALSE(System::Update());
+	EXPECT_NE(log().find("System::Update() : ExitEvent System::Exit() called"), std::string::npos);
 }

@@ -1,6 +1,8 @@
 // Events delivered to the main window as SDL would deliver them: exit events, resize requests
 // and dropped files reach the components through the window procedure.
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include "engine/api/Input.hpp"
@@ -25,6 +27,15 @@ TEST_F(StartedWindow, EventsBecomeExitEvents)
 		{ "right click", [] { return ButtonDown(SDL_BUTTON_RIGHT); }, true, 0x08 },
 		{ "middle click", [] { return ButtonDown(SDL_BUTTON_MIDDLE); }, true, 0x00 },
 		{ "focus lost", [] { return WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, true, 0x10 },
+		// System keys post nothing.
+		{ "left alt", [] { return KeyDown(SDLK_LALT, KMOD_LALT); }, true, 0x00 },
+		{ "right alt", [] { return KeyDown(SDLK_RALT, KMOD_RALT); }, true, 0x00 },
+		{ "f10", [] { return KeyDown(SDLK_F10); }, true, 0x00 },
+		{ "alt with a letter", [] { return KeyDown(SDLK_a, KMOD_LALT); }, true, 0x00 },
+		{ "alt with escape", [] { return KeyDown(SDLK_ESCAPE, KMOD_RALT); }, true, 0x00 },
+		// With Control held the keys are ordinary ones.
+		{ "control and alt with a letter", [] { return KeyDown(SDLK_a, KMOD_LCTRL | KMOD_RALT); }, true, 0x20 },
+		{ "f9", [] { return KeyDown(SDLK_F9); }, true, 0x20 },
 	};
 	for (const Case& c : cases)
 	{
@@ -37,6 +48,19 @@ TEST_F(StartedWindow, EventsBecomeExitEvents)
 		// Discarded events are gone by the next frame; watched ones stay.
 		EXPECT_EQ(System::Update(), c.keepsRunning);
 	}
+}
+
+TEST_F(StartedWindow, SystemKeysDoNotEndALoopWatchingAnyKey)
+{
+	ASSERT_TRUE(System::Update());
+	System::SetExitEventMask(ExitEvent::AnyKey);
+	Deliver(KeyDown(SDLK_LALT, KMOD_LALT));
+	Deliver(KeyDown(SDLK_F10));
+	Deliver(KeyDown(SDLK_x, KMOD_LALT));
+	EXPECT_TRUE(System::Update());
+	Deliver(KeyDown(SDLK_x));
+	EXPECT_FALSE(System::Update());
+	EXPECT_NE(log().find("System::Update() : ExitEvent AnyKey"), std::string::npos);
 }
 
 TEST_F(StartedWindow, EventsOfOtherWindowsAreIgnored)
@@ -156,6 +180,50 @@ TEST(WindowProcedure, CloseEndsTheApplicationLoopAcrossThreads)
 	EXPECT_GE(g_frames.load(), 3);
 	EXPECT_TRUE(g_resizedOnPrimary.load());
 	EXPECT_EQ(platform::window::MainWindowHandle(), nullptr) << "the window goes after the registry";
+	platform::window::SetMessageBoxRecorder(nullptr);
+}
+
+namespace
+{
+	std::atomic<bool> g_endedByUpdate{ false };
+
+	// An application that watches no exit event, then is sent SIGTERM: only the exit request
+	// that no mask hides can end its loop.
+	void TerminatedWithMaskZero()
+	{
+		System::SetExitEventMask(0);
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+		bool sent = false;
+		while (std::chrono::steady_clock::now() < deadline)
+		{
+			if (!System::Update())
+			{
+				g_endedByUpdate = true;
+				return;
+			}
+			if (!sent)
+			{
+				std::raise(SIGTERM);
+				sent = true;
+			}
+			SDL_Delay(5);
+		}
+	}
+}
+
+TEST(WindowProcedure, TerminateSignalEndsALoopThatWatchesNothing)
+{
+	test::WorkingDir dir;
+	ASSERT_TRUE(dir.entered());
+	test::LinkEngineFolder(".");
+	std::ofstream("engine/config.ini", std::ios::binary) << "[Window]\nbDisplaySplash = false\n";
+	platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
+	g_endedByUpdate = false;
+
+	EXPECT_EQ(RunEngine(&TerminatedWithMaskZero), 0);
+	EXPECT_TRUE(g_endedByUpdate.load()) << "the loop ran until its deadline";
+	const std::string log = dir.dir().readBytes(std::string(program_invocation_short_name) + "_log.html");
+	EXPECT_NE(log.find("System::Update() : ExitEvent System::Exit() called"), std::string::npos);
 	platform::window::SetMessageBoxRecorder(nullptr);
 }
 

@@ -1,10 +1,13 @@
 // The main window on a private X server inside this process: frame types and the fullscreen
 // round trip, which SDL's offscreen driver cannot show.
 #include <cstdio>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <gtest/gtest.h>
+#include "engine/api/Key.hpp"
+#include "engine/api/Mouse.hpp"
 #include "engine/api/System.hpp"
 #include "engine/api/Window.hpp"
 #include "StartedWindow.hpp"
@@ -165,4 +168,133 @@ TEST_F(X11Window, FocusCursorAndMinimumSizeAreRead)
 	SDL_GetWindowMinimumSize(window, &minW, &minH);
 	EXPECT_EQ(minW, 20);
 	EXPECT_EQ(minH, 80);
+}
+
+TEST_F(X11Window, WindowManagerCloseIsTheCloseButtonNotAQuit)
+{
+	ASSERT_TRUE(System::Update());
+	SDL_Window* window = static_cast<SDL_Window*>(platform::window::MainWindowHandle());
+	SDL_SysWMinfo wm;
+	SDL_VERSION(&wm.version);
+	ASSERT_TRUE(SDL_GetWindowWMInfo(window, &wm));
+
+	// What a window manager sends when the user closes the window. Xlib is SDL's own copy.
+	void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+	ASSERT_NE(xlib, nullptr);
+	const auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, int)>(::dlsym(xlib, "XInternAtom"));
+	const auto sendEvent = reinterpret_cast<int (*)(Display*, ::Window, int, long, XEvent*)>(::dlsym(xlib, "XSendEvent"));
+	const auto flush = reinterpret_cast<int (*)(Display*)>(::dlsym(xlib, "XFlush"));
+	ASSERT_TRUE(internAtom && sendEvent && flush);
+	XEvent close{};
+	close.xclient.type = ClientMessage;
+	close.xclient.window = wm.info.x11.window;
+	close.xclient.message_type = internAtom(wm.info.x11.display, "WM_PROTOCOLS", 0);
+	close.xclient.format = 32;
+	close.xclient.data.l[0] = static_cast<long>(internAtom(wm.info.x11.display, "WM_DELETE_WINDOW", 0));
+	close.xclient.data.l[1] = CurrentTime;
+	sendEvent(wm.info.x11.display, wm.info.x11.window, 0, NoEventMask, &close);
+	flush(wm.info.x11.display);
+	::dlclose(xlib);
+
+	// With nothing watched the close is seen and discarded; it must not be a quit.
+	System::SetExitEventMask(0);
+	bool quit = false;
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	while ((System::GetLastExitEvent() & ExitEvent::CloseButton) == 0 && std::chrono::steady_clock::now() < deadline)
+	{
+		quit = quit || !platform::window::PumpMessages();
+		ASSERT_TRUE(System::Update());
+		SDL_Delay(10);
+	}
+	EXPECT_NE(System::GetLastExitEvent() & ExitEvent::CloseButton, 0u);
+	quit = quit || !platform::window::PumpMessages();
+	EXPECT_FALSE(quit) << "closing the only window was taken as a quit";
+}
+
+namespace
+{
+	class X11Input : public X11Window
+	{
+	protected:
+		void SetUp() override
+		{
+			X11Window::SetUp();
+			ASSERT_TRUE(System::Update());
+			SDL_Window* window = static_cast<SDL_Window*>(platform::window::MainWindowHandle());
+			SDL_SysWMinfo wm;
+			SDL_VERSION(&wm.version);
+			ASSERT_TRUE(SDL_GetWindowWMInfo(window, &wm));
+			m_wid = std::to_string(wm.info.x11.window);
+			xdotool({ "windowfocus", "--sync", m_wid });
+			ASSERT_TRUE(frameUntil([] { return Window::IsFocused(); }));
+			SDL_GetWindowPosition(window, &m_origin.x, &m_origin.y);
+		}
+
+		void xdotool(const std::vector<std::string>& args) { m_server->tool("/usr/bin/xdotool", args); }
+
+		// Runs frames as the program would until the condition holds after one; false when it
+		// still does not after a deadline generous enough for a loaded machine.
+		template <class Condition>
+		bool frameUntil(Condition condition)
+		{
+			const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+			while (std::chrono::steady_clock::now() < deadline)
+			{
+				platform::window::PumpMessages();
+				if (!System::Update())
+				{
+					return false;
+				}
+				if (condition())
+				{
+					return true;
+				}
+				SDL_Delay(5);
+			}
+			return false;
+		}
+
+		std::string m_wid;
+		Point m_origin;
+	};
+}
+
+TEST_F(X11Input, MousePosFollowsAbsolutePointerMoves)
+{
+	for (const Point target : { Point(10, 20), Point(300, 200), Point(37, 5), Point(639, 479) })
+	{
+		SCOPED_TRACE(testing::Message() << target.x << ", " << target.y);
+		const Point screen = m_origin + target;
+		xdotool({ "mousemove", std::to_string(screen.x), std::to_string(screen.y) });
+		EXPECT_TRUE(frameUntil([&] { return Mouse::Pos() == target; })) << Mouse::Pos().x << ", " << Mouse::Pos().y;
+		EXPECT_EQ(Mouse::GetState().screenPos, screen);
+	}
+}
+
+TEST_F(X11Input, TapsShorterThanAFrameAreSeenForOneFrame)
+{
+	struct Case { const char* name; std::vector<std::string> tap; Key key; };
+	const Case cases[] = {
+		{ "key", { "key", "a" }, Input::KeyA },
+		{ "left button", { "click", "1" }, Input::MouseL },
+		{ "right button", { "click", "3" }, Input::MouseR },
+	};
+	const Point inside = m_origin + Point(100, 100);
+	xdotool({ "mousemove", "--sync", std::to_string(inside.x), std::to_string(inside.y) });
+	ASSERT_TRUE(frameUntil([&] { return Window::GetState().cursorInClient; }));
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		// The tool presses and releases before the next frame reads the keyboard.
+		xdotool(c.tap);
+		ASSERT_TRUE(frameUntil([&] { return c.key.clicked(); })) << "the tap was lost";
+		EXPECT_TRUE(c.key.pressed());
+		EXPECT_FALSE(c.key.released());
+		ASSERT_TRUE(System::Update());
+		EXPECT_FALSE(c.key.pressed());
+		EXPECT_FALSE(c.key.clicked());
+		EXPECT_TRUE(c.key.released());
+		ASSERT_TRUE(System::Update());
+		EXPECT_FALSE(c.key.released());
+	}
 }

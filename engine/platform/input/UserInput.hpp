@@ -1,5 +1,7 @@
 // The keyboard state, foreground window, cursor and mouse-move history of the desktop, shaped like
-// the User32 calls the input component makes, over SDL's keyboard and mouse state.
+// the User32 calls the input component makes. The state is built from the events on the thread
+// that pumps them (an SDL event watch); other threads read copies of it taken under a lock and
+// never touch SDL's own keyboard, mouse or window state.
 #pragma once
 #include <cstdint>
 #include "engine/base/Point.hpp"
@@ -9,18 +11,20 @@ namespace orx::platform::input
 	// The main window: its SDL_Window.
 	using WindowHandle = void*;
 
-	// SDL's keyboard and mouse state belong to the whole process, so there is nothing to attach;
-	// true (the injected state can make it fail).
+	// The state belongs to the whole process, so there is nothing to attach; true (the injected
+	// state can make it fail).
 	bool AttachThreadInput(WindowHandle window);
 
 	// Whether the window has the keyboard focus.
 	bool IsForegroundWindow(WindowHandle window);
 
 	// Every virtual-key code's byte, bit 7 set while the key is down; mouse buttons at codes 1, 2,
-	// 4, 5 and 6; 16, 17 and 18 for either Shift, Control and Alt key.
+	// 4, 5 and 6; 16, 17 and 18 for either Shift, Control and Alt key. A key or button that went
+	// down since the previous read shows as down in this read even when it is already up again,
+	// so a tap shorter than a frame is seen once.
 	bool GetKeyboardState(std::uint8_t (&state)[256]);
 
-	// The cursor in screen coordinates.
+	// The cursor in screen coordinates, from the last mouse event of a window.
 	bool GetCursorPos(Point& pos);
 
 	// A screen point in the client coordinates of the window.
@@ -31,13 +35,12 @@ namespace orx::platform::input
 	// history.
 	int GetMouseMovePoints(const Point& current, Point* points, int count);
 
-	// Starts (again) recording mouse motion events into the history; StopMouseMoveHistory ends it.
-	void StartMouseMoveHistory();
+	// Starts (again) building the state from the events, seeded from SDL's state when video runs,
+	// with an empty move history. On the thread that pumps the events; window is the one whose
+	// position is known from the start. StopInputWatch ends it.
+	void StartInputWatch(WindowHandle window);
 
-	void StopMouseMoveHistory();
-
-	// Appends one screen point to the history (the motion event watch calls it).
-	void RecordMouseMovePoint(const Point& screen);
+	void StopInputWatch();
 
 	// Test seam: while set, the keyboard, focus, cursor and window origin come from here.
 	struct InjectedUserInput

@@ -91,10 +91,19 @@ namespace orx::platform::window
 			Send(message);
 		}
 
+		bool IsSystemKey(const SDL_Keysym& key)
+		{
+			if (key.sym == SDLK_LALT || key.sym == SDLK_RALT || key.sym == SDLK_F10)
+			{
+				return true;
+			}
+			return (key.mod & KMOD_ALT) != 0 && (key.mod & (KMOD_CTRL | KMOD_MODE)) == 0;
+		}
+
 		void OnKeyDown(const SDL_KeyboardEvent& event)
 		{
 			WindowMessage message;
-			message.type = MessageType::KeyDown;
+			message.type = IsSystemKey(event.keysym) ? MessageType::SysKeyDown : MessageType::KeyDown;
 			message.virtualKey = VirtualKeyFromKeycode(event.keysym.sym);
 			Send(message);
 			// Text input carries printable characters only; the control characters that a typed

@@ -16,6 +16,8 @@ namespace orx::platform::window
 		KillFocus,
 		// A key went down (auto-repeat included); see virtualKey.
 		KeyDown,
+		// A system key went down: Alt, F10, or any key while Alt is held without Control.
+		SysKeyDown,
 		// One typed UTF-16 unit; see character.
 		Char,
 		MouseButtonDown,

@@ -1,6 +1,7 @@
 // The splash over SDL: a borderless window whose window surface is filled once by blitting the
 // picture over a dark background (the window has no alpha channel of its own).
 #include "engine/platform/window/SplashWindow.hpp"
+#include <atomic>
 #include <SDL.h>
 #include "engine/platform/window/CallQueue.hpp"
 
@@ -11,6 +12,7 @@ namespace orx::platform::window
 		SDL_Window* g_splash = nullptr;
 		// Kept so that the window can be painted again when it is exposed.
 		SDL_Surface* g_picture = nullptr;
+		std::atomic<SplashOpacityRecorder> g_opacityRecorder{ nullptr };
 
 		void Paint()
 		{
@@ -71,6 +73,10 @@ namespace orx::platform::window
 			if (g_splash)
 			{
 				SDL_SetWindowOpacity(g_splash, alpha / 255.0f);
+				if (const SplashOpacityRecorder recorder = g_opacityRecorder.load())
+				{
+					recorder(alpha);
+				}
 			}
 		});
 	}
@@ -78,6 +84,11 @@ namespace orx::platform::window
 	void CloseSplashWindow()
 	{
 		detail::RunOnPrimary([] { detail::ReleaseSplashWindow(); });
+	}
+
+	void SetSplashOpacityRecorder(const SplashOpacityRecorder recorder)
+	{
+		g_opacityRecorder.store(recorder);
 	}
 
 	namespace detail

@@ -16,6 +16,11 @@ namespace orx::platform::window
 
 	void CloseSplashWindow();
 
+	// Test seam: while set, every opacity given to an open splash is handed here as well.
+	using SplashOpacityRecorder = void (*)(std::uint8_t alpha);
+
+	void SetSplashOpacityRecorder(SplashOpacityRecorder recorder);
+
 	namespace detail
 	{
 		// Primary thread, when a window was exposed.

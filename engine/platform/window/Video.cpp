@@ -22,6 +22,8 @@ namespace orx::platform::window
 		// The engine keeps running when its window loses focus, and the screen saver stays off.
 		SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 		SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+		// Closing the last window is the close button only, never a quit.
+		SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 		// The splash's window surface must stay in software: an accelerated one would bring a
 		// second GL context and take the engine's off this thread.
 		SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
