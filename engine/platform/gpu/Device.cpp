@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <malloc.h>
 #include "engine/platform/gpu/GLFormats.hpp"
 #include "engine/platform/gpu/GLProgram.hpp"
 #include "engine/platform/gpu/Gpu.hpp"
@@ -23,6 +24,21 @@ namespace orx::platform::gpu
 				++levels;
 			}
 			return levels;
+		}
+
+		// Mesa's software rasterizer allocates the shaded vertices of every draw (a few hundred
+		// kilobytes for a sphere) and the binned triangles of every frame (tens of megabytes in
+		// 64-kilobyte blocks), and frees them after. With the heap's default thresholds such blocks are
+		// mapped, or the heap trimmed and grown again, so every draw touches fresh pages; fixed
+		// thresholds keep the freed pages for the next frame.
+		void KeepFreedHeapPages()
+		{
+			static const bool once = [] {
+				mallopt(M_MMAP_THRESHOLD, 32 << 20);
+				mallopt(M_TRIM_THRESHOLD, 256 << 20);
+				return true;
+			}();
+			(void)once;
 		}
 	}
 
@@ -74,6 +90,10 @@ namespace orx::platform::gpu
 			return false;
 		}
 		glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+		if (isSoftware())
+		{
+			KeepFreedHeapPages();
+		}
 		glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
 		m_anisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")
 			|| epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
