@@ -21,6 +21,7 @@
 #include "engine/core/interfaces/IOrvexConfig.hpp"
 #include "engine/core/interfaces/IOrvexGraphics.hpp"
 #include "engine/core/interfaces/IOrvexScene.hpp"
+#include "engine/graphics/Graphics.hpp"
 #include "engine/platform/gpu/GLContext.hpp"
 #include "engine/platform/window/MessageBox.hpp"
 
@@ -155,7 +156,8 @@ namespace
 		constexpr int32 Spheres = 1000;
 		SetLights(0);
 		scene_reference::Reference reference;
-		if (!reference.init(window, Width, Height))
+		const int samples = static_cast<int>(static_cast<CD3D11Graphics*>(graphics)->sampleDesc().count);
+		if (!reference.init(window, Width, Height, samples))
 		{
 			std::fprintf(stderr, "the reference did not start\n");
 			return false;
@@ -177,8 +179,8 @@ namespace
 			}
 		}
 		graphics->makeContextCurrent();
-		std::printf("%d spheres, 0 lights, %dx%d: median of %d rounds of %d frames (ms per frame; minor page faults per frame)\n",
-			Spheres, Width, Height, rounds, frames);
+		std::printf("%d spheres, 0 lights, %dx%d, %d samples: median of %d rounds of %d frames (ms per frame; minor page faults per frame)\n",
+			Spheres, Width, Height, samples, rounds, frames);
 		std::printf("%10s %12s %9s %14s %9s %8s\n", "pipeline", "engine", "faults", "bare GL", "faults", "ratio");
 		for (int i = 0; i < 2; ++i)
 		{

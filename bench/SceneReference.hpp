@@ -61,7 +61,7 @@ namespace scene_reference
 			Float4 color;
 		};
 
-		bool init(SDL_Window* window, const int width, const int height)
+		bool init(SDL_Window* window, const int width, const int height, const int samples)
 		{
 			m_window = window;
 			m_width = width;
@@ -110,8 +110,8 @@ namespace scene_reference
 			glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
 			glEnableVertexAttribArray(2);
 
-			// Targets as the engine makes them at this size without multisampling.
-			m_main = Target(GL_RGBA8);
+			// Targets as the engine makes them: the main one at the engine's sample count.
+			m_main = Target(GL_RGBA8, samples);
 			m_albedo = Target(GL_RGBA8);
 			m_depthTarget = Target(GL_R32F);
 			m_normal = Target(GL_RGB10_A2);
@@ -265,13 +265,22 @@ namespace scene_reference
 		}
 
 	private:
-		GLuint Target(const GLenum format)
+		GLuint Target(const GLenum format, const int samples = 1)
 		{
 			GLuint texture = 0;
 			glGenTextures(1, &texture);
-			glBindTexture(GL_TEXTURE_2D, texture);
-			glTexStorage2D(GL_TEXTURE_2D, 1, format, m_width, m_height);
-			glBindTexture(GL_TEXTURE_2D, 0);
+			if (samples > 1)
+			{
+				glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, texture);
+				glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, format, m_width, m_height, GL_TRUE);
+				glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+			}
+			else
+			{
+				glBindTexture(GL_TEXTURE_2D, texture);
+				glTexStorage2D(GL_TEXTURE_2D, 1, format, m_width, m_height);
+				glBindTexture(GL_TEXTURE_2D, 0);
+			}
 			return texture;
 		}
 
@@ -283,8 +292,7 @@ namespace scene_reference
 			std::vector<GLenum> buffers;
 			for (size_t i = 0; i < colours.size(); ++i)
 			{
-				glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i), GL_TEXTURE_2D,
-					colours[i], 0);
+				glFramebufferTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i), colours[i], 0);
 				buffers.push_back(GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i));
 			}
 			if (depth)
