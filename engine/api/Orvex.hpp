@@ -30,6 +30,7 @@
 #include "engine/api/Image.hpp"
 #include "engine/api/Texture.hpp"
 #include "engine/api/Graphics.hpp"
+#include "engine/api/GUI.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/api/Input.hpp"
 #include "engine/api/Key.hpp"

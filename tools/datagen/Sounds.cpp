@@ -196,7 +196,7 @@ namespace datagen
 					}
 				}
 			}
-			return Finish(mix);
+			return mix.toWave(0.89);
 		}
 
 		// 160 beats a minute, eight bars in C major: C Am F G C Am F-G C, with running bell arpeggios.
@@ -254,7 +254,7 @@ namespace datagen
 					}
 				}
 			}
-			return Finish(mix);
+			return mix.toWave(0.89);
 		}
 
 		// A dull knock: a falling sine thump with a short click.
@@ -274,7 +274,7 @@ namespace datagen
 				thump[i] = body + knock + 0.7 * click;
 			}
 			bus.add(0, thump, 1.0);
-			return Finish(bus, 0.9);
+			return bus.toWave(0.9);
 		}
 
 		// A boom: a low sweep under noise whose filter closes, with crackle in the tail.
@@ -316,7 +316,7 @@ namespace datagen
 				}
 				bus.add(start, crack, 0.25 * (1.2 - start / 1.2), scatter.uniform(-0.8, 0.8));
 			}
-			return Finish(bus, 0.8);
+			return bus.toWave(0.8);
 		}
 
 		// Breaking glass: a bright crash, then many small inharmonic tinkles falling away.
@@ -352,7 +352,7 @@ namespace datagen
 				}
 				bus.add(start, tink, 0.12 * (1.0 - start), scatter.uniform(-0.9, 0.9));
 			}
-			return Finish(bus, 0.75);
+			return bus.toWave(0.75);
 		}
 
 		// A pick-up chime: a quick rising arpeggio with a shimmering top note.
@@ -376,7 +376,7 @@ namespace datagen
 				}
 				bus.add(start, tone, 0.5, (n - 1.5) * 0.25);
 			}
-			return Finish(bus, 0.85);
+			return bus.toWave(0.85);
 		}
 
 		bool Save(const orx::Wave& wave, const std::filesystem::path& folder, const char* name)
