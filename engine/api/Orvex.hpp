@@ -40,4 +40,8 @@
 #include "engine/api/System.hpp"
 #include "engine/api/Sound.hpp"
 #include "engine/api/Window.hpp"
+#include "engine/api/Random.hpp"
+#include "engine/api/Mesh.hpp"
+#include "engine/api/Renderer.hpp"
+#include "engine/api/Scene3D.hpp"
 #include "engine/api/Asset.hpp"
