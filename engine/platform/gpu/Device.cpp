@@ -1,5 +1,6 @@
 // Device: creation of textures, views, buffers, states, input layouts and shaders over GL.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <malloc.h>
@@ -40,6 +41,12 @@ namespace orx::platform::gpu
 			}();
 			(void)once;
 		}
+	}
+
+	uint64_t Texture2D::NextVersion()
+	{
+		static std::atomic<uint64_t> next{ 0 };
+		return ++next;
 	}
 
 	Texture2D::~Texture2D()
