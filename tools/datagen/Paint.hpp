@@ -142,6 +142,23 @@ namespace datagen
 			disc(cx, cy, radius, [&](float, float) { return c; });
 		}
 
+		// Calls shade(pixel, distance) for every pixel less than `depth` pixels from the edge.
+		template <class Shade>
+		void border(int depth, Shade shade)
+		{
+			for (int y = 0; y < m_height; ++y)
+			{
+				for (int x = 0; x < m_width; ++x)
+				{
+					const int distance = std::min({ x, y, m_width - 1 - x, m_height - 1 - y });
+					if (distance < depth)
+					{
+						shade(at(x, y), distance);
+					}
+				}
+			}
+		}
+
 		void fillRect(int x0, int y0, int w, int h, const RGBA& c)
 		{
 			for (int y = y0; y < y0 + h; ++y)
