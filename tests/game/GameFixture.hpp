@@ -5,10 +5,13 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-#include "core/EngineFolder.hpp"
+#include <gtest/gtest.h>
+#include "core/EngineLinks.hpp"
+#include "core/WorkingDir.hpp"
 #include "engine/api/Orvex.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexScene.hpp"
+#include "engine/platform/debug/DebugOutput.hpp"
 #include "engine/platform/input/UserInput.hpp"
 #include "game/GameAssets.hpp"
 #include "game/SceneManager.hpp"
@@ -59,29 +62,34 @@ namespace hue::test
 		}
 	};
 
-	class GameFixture : public orx::test::StartedEngine
+	// The game's logic without a display: the registry with its input component started, in a
+	// fresh working directory whose engine folder links to the staged runtime files. Drawing
+	// reaches components that were never started, which draw nothing.
+	class GameFixture : public testing::Test
 	{
 	protected:
 		void SetUp() override
 		{
-			orx::platform::input::InjectUserInput(&m_desktop);
-			StartedEngine::SetUp();
-			if (HasFatalFailure())
-			{
-				return;
-			}
+			ASSERT_TRUE(m_dir.entered());
+			orx::test::LinkEngineFolder(".");
 			makePrivateDataFolder();
+			orx::platform::input::InjectUserInput(&m_desktop);
+			orx::platform::debug::SetDebugOutputRecorder([](const std::u16string&) {});
+			m_engine = std::make_unique<orx::OrvexEngine>();
+			orx::OrvexEngine::GetInput()->init(nullptr);
 			GameAssets::RegisterAssets();
 			orx::GetRandomEngine().seed(20140300u);
 			g_stageIndex = 0;
+			g_pauseState = PauseState::Playing;
 		}
 
 		void TearDown() override
 		{
 			m_manager.reset();
 			m_stage.reset();
-			StartedEngine::TearDown();
+			m_engine.reset();
 			orx::platform::input::InjectUserInput(nullptr);
+			orx::platform::debug::SetDebugOutputRecorder(nullptr);
 		}
 
 		// Writes "engine/data/MapDataN.txt" for stage index n in place of the shipped one (its
@@ -102,17 +110,17 @@ namespace hue::test
 			}
 		}
 
-		// One engine frame: the previous frame is presented and the key tables are read.
+		// The key tables of a new frame.
 		void engineFrame()
 		{
-			ASSERT_TRUE(orx::System::Update());
+			orx::OrvexEngine::GetInput()->update();
 		}
 
-		// A stage built from a map of the test for stage index 0, with keys read once.
-		CStage& buildStage(const MapText& map)
+		// A stage built from a map of the test, as the stage of that index.
+		CStage& buildStage(const MapText& map, const int stageIndex = 0)
 		{
-			writeMap(0, map.text());
-			g_stageIndex = 0;
+			writeMap(stageIndex, map.text());
+			g_stageIndex = stageIndex;
 			m_stage.reset();
 			m_stage = std::make_unique<CStage>();
 			return *m_stage;
@@ -125,12 +133,22 @@ namespace hue::test
 			m_stage->update();
 		}
 
+		void stageFrames(const int count)
+		{
+			for (int i = 0; i < count && !HasFatalFailure(); ++i)
+			{
+				stageFrame();
+			}
+		}
+
 		// The type of the scene's light in a slot.
 		static orx::int32 SceneLightType(const orx::uint32 slot)
 		{
 			return orx::OrvexEngine::GetScene()->getLight(slot).type;
 		}
 
+		orx::test::WorkingDir m_dir;
+		std::unique_ptr<orx::OrvexEngine> m_engine;
 		orx::platform::input::InjectedUserInput m_desktop;
 		std::unique_ptr<CStage> m_stage;
 		std::unique_ptr<CSceneManager> m_manager;
