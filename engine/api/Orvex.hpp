@@ -39,3 +39,4 @@
 #include "engine/api/System.hpp"
 #include "engine/api/Sound.hpp"
 #include "engine/api/Window.hpp"
+#include "engine/api/Asset.hpp"

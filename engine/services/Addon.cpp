@@ -1,5 +1,6 @@
-// CAddon: add-ons.
+// CAddon: registration and the per-frame update of add-ons.
 #include "engine/services/Addon.hpp"
+#include "engine/api/Log.hpp"
 
 namespace orx
 {
@@ -7,5 +8,39 @@ namespace orx
 	IOrvexAddon* createComponent<IOrvexAddon>()
 	{
 		return new CAddon();
+	}
+
+	bool CAddon::update()
+	{
+		for (const auto& [name, addon] : m_addons)
+		{
+			if (!addon->update())
+			{
+				LogOnce(1, 0, u"アドオン: " + name + u" の処理に失敗しました。");
+				return false;
+			}
+		}
+		return true;
+	}
+
+	bool CAddon::registerAddon(const std::shared_ptr<IAddon>& addon)
+	{
+		if (!addon)
+		{
+			return false;
+		}
+		m_addons.emplace(addon->name(), addon);
+		return true;
+	}
+
+	bool CAddon::isRegistered(const String& name) const
+	{
+		return m_addons.find(name) != m_addons.end();
+	}
+
+	IAddon* CAddon::getAddon(const String& name) const
+	{
+		const auto it = m_addons.find(name);
+		return it == m_addons.end() ? nullptr : it->second.get();
 	}
 }

@@ -24,7 +24,7 @@ namespace
 		return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
 	}
 
-	TEST(GameData, PicturesDecodeWithTheirSizesAndDetail)
+	TEST(ShippedPictures, DecodeWithTheirSizesAndDetail)
 	{
 		struct Case
 		{
@@ -72,7 +72,7 @@ namespace
 	}
 
 	// Stage pictures differ from one another: each is drawn from its own map.
-	TEST(GameData, StagePicturesDiffer)
+	TEST(ShippedPictures, StagePicturesDiffer)
 	{
 		std::vector<orx::Image> pictures;
 		for (int stage = 1; stage <= 4; ++stage)
@@ -95,7 +95,7 @@ namespace
 		}
 	}
 
-	class GameSounds : public ::testing::Test
+	class ShippedSounds : public ::testing::Test
 	{
 	protected:
 		void SetUp() override { ASSERT_TRUE(orx::OrvexEngine::GetMP3()->init()); }
@@ -120,46 +120,49 @@ namespace
 		orx::OrvexEngine m_engine;
 	};
 
-	TEST_F(GameSounds, MusicLoopsAreBarsWithABeat)
+	TEST_F(ShippedSounds, MusicLoopsWithABeatAndEffectsStartAtOnce)
 	{
-		for (const char* name : { "BGM.mp3", "Inve.mp3" })
+		struct Case
 		{
-			SCOPED_TRACE(name);
-			const orx::Wave wave = orx::Wave::load(DataFile(name));
+			const char* name;
+			double minSeconds, maxSeconds;
+			bool music;
+		};
+		const Case cases[] = {
+			{ "BGM.mp3", 8, 20, true }, { "Inve.mp3", 8, 20, true }, { "Hit.mp3", 0.2, 2, false },
+			{ "Explosion.mp3", 0.2, 2, false }, { "BlockExplosion.mp3", 0.2, 2, false }, { "Get.mp3", 0.2, 2, false },
+		};
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			const orx::Wave wave = orx::Wave::load(DataFile(c.name));
 			ASSERT_TRUE(wave);
 			const double seconds = double(wave.lengthSample()) / wave.samplingRate();
-			EXPECT_GE(seconds, 8.0);
-			EXPECT_LE(seconds, 20.0);
-			// Sound right up to both ends, so the loop has no gap.
-			const auto quarters = WindowLevels(wave, 0.25);
-			ASSERT_GT(quarters.size(), 8u);
-			const double whole = std::accumulate(quarters.begin(), quarters.end(), 0.0) / quarters.size();
-			EXPECT_GT(whole, 1500.0);
-			EXPECT_GT(quarters.front(), whole * 0.3);
-			EXPECT_GT(quarters.back(), whole * 0.3);
-			// Drums make the level pulse within a beat; a held tone would stay flat.
-			const auto slices = WindowLevels(wave, 0.02);
-			const auto [low, high] = std::minmax_element(slices.begin() + 10, slices.end());
-			EXPECT_GT(*high, *low * 2.0);
-		}
-	}
-
-	TEST_F(GameSounds, EffectsAreShortAndStartAtOnce)
-	{
-		for (const char* name : { "Hit.mp3", "Explosion.mp3", "BlockExplosion.mp3", "Get.mp3" })
-		{
-			SCOPED_TRACE(name);
-			const orx::Wave wave = orx::Wave::load(DataFile(name));
-			ASSERT_TRUE(wave);
-			const double seconds = double(wave.lengthSample()) / wave.samplingRate();
-			EXPECT_GT(seconds, 0.2);
-			EXPECT_LT(seconds, 2.0);
-			const auto levels = WindowLevels(wave, 0.05);
-			ASSERT_GE(levels.size(), 4u);
-			const auto loudest = std::max_element(levels.begin(), levels.end());
-			EXPECT_GT(*loudest, 2000.0);
-			EXPECT_LE(loudest - levels.begin(), 3) << "the loudest moment comes late";
-			EXPECT_LT(levels.back(), *loudest * 0.5) << "the sound does not die away";
+			EXPECT_GE(seconds, c.minSeconds);
+			EXPECT_LE(seconds, c.maxSeconds);
+			if (c.music)
+			{
+				// Sound right up to both ends, so the loop has no gap.
+				const auto quarters = WindowLevels(wave, 0.25);
+				ASSERT_GT(quarters.size(), 8u);
+				const double whole = std::accumulate(quarters.begin(), quarters.end(), 0.0) / quarters.size();
+				EXPECT_GT(whole, 1500.0);
+				EXPECT_GT(quarters.front(), whole * 0.3);
+				EXPECT_GT(quarters.back(), whole * 0.3);
+				// Drums make the level pulse within a beat; a held tone would stay flat.
+				const auto slices = WindowLevels(wave, 0.02);
+				const auto [low, high] = std::minmax_element(slices.begin() + 10, slices.end());
+				EXPECT_GT(*high, *low * 2.0);
+			}
+			else
+			{
+				const auto levels = WindowLevels(wave, 0.05);
+				ASSERT_GE(levels.size(), 4u);
+				const auto loudest = std::max_element(levels.begin(), levels.end());
+				EXPECT_GT(*loudest, 2000.0);
+				EXPECT_LE(loudest - levels.begin(), 3) << "the loudest moment comes late";
+				EXPECT_LT(levels.back(), *loudest * 0.5) << "the sound does not die away";
+			}
 		}
 	}
 }

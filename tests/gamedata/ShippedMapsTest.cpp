@@ -185,7 +185,7 @@ namespace
 		return false;
 	}
 
-	class StageMapTest : public ::testing::TestWithParam<int>
+	class ShippedStageMap : public ::testing::TestWithParam<int>
 	{
 	protected:
 		void SetUp() override
@@ -202,7 +202,7 @@ namespace
 		std::vector<Position> m_bosses;
 	};
 
-	TEST_P(StageMapTest, BorderIsClosedByBlocks)
+	TEST_P(ShippedStageMap, BorderIsClosedByBlocks)
 	{
 		for (int c = 0; c < Columns; ++c)
 		{
@@ -216,7 +216,7 @@ namespace
 		}
 	}
 
-	TEST_P(StageMapTest, BossHasRoomAndSomethingToBePushedInto)
+	TEST_P(ShippedStageMap, BossHasRoomAndSomethingToBePushedInto)
 	{
 		// The boss is 120 units wide in 100-unit cells: any neighbour would overlap it.
 		const Position boss = m_bosses[0];
@@ -233,7 +233,7 @@ namespace
 		EXPECT_TRUE(HasPushTarget(m_grid, boss));
 	}
 
-	TEST_P(StageMapTest, PlayerReachesBossAndAnItemLiesNearIt)
+	TEST_P(ShippedStageMap, PlayerReachesBossAndAnItemLiesNearIt)
 	{
 		const auto fromPlayer = Steps(m_grid, m_players[0]);
 		EXPECT_GE(fromPlayer[m_bosses[0].row][m_bosses[0].column], 0);
@@ -252,7 +252,7 @@ namespace
 		EXPECT_LE(nearest, 12);
 	}
 
-	TEST_P(StageMapTest, NoEnemyCloseToTheStart)
+	TEST_P(ShippedStageMap, NoEnemyCloseToTheStart)
 	{
 		const Position player = m_players[0];
 		for (const Position& enemy : Find(m_grid, Enemy))
@@ -264,10 +264,10 @@ namespace
 		EXPECT_GT(std::hypot(boss.row - player.row, boss.column - player.column), 20.0);
 	}
 
-	INSTANTIATE_TEST_SUITE_P(Shipped, StageMapTest, ::testing::Range(0, StageCount),
+	INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageMap, ::testing::Range(0, StageCount),
 		[](const ::testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param + 1); });
 
-	TEST(StageMaps, DifficultyRisesFromStageToStage)
+	TEST(ShippedStageMaps, DifficultyRisesFromStageToStage)
 	{
 		std::vector<size_t> enemies;
 		std::vector<size_t> items;
@@ -287,7 +287,7 @@ namespace
 		}
 	}
 
-	TEST(StageMaps, StrictReaderRejectsWhatTheLoaderWouldMisplace)
+	TEST(ShippedStageMaps, StrictReaderRejectsWhatTheLoaderWouldMisplace)
 	{
 		std::string good;
 		for (int c = 0; c < Columns; ++c)
