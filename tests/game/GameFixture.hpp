@@ -1,4 +1,4 @@
-// A started engine for the game's tests: offscreen graphics, injected key tables, a fixed random
+// The engine for the game's tests: input and sound started, injected key tables, a fixed random
 // seed and the game's assets registered; maps of the test's own go into a private data folder.
 #pragma once
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "engine/api/Orvex.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexScene.hpp"
+#include "engine/core/interfaces/IOrvexSound.hpp"
 #include "engine/platform/debug/DebugOutput.hpp"
 #include "engine/platform/input/UserInput.hpp"
 #include "game/GameAssets.hpp"
@@ -77,6 +78,8 @@ namespace hue::test
 			orx::platform::debug::SetDebugOutputRecorder([](const std::u16string&) {});
 			m_engine = std::make_unique<orx::OrvexEngine>();
 			orx::OrvexEngine::GetInput()->init(nullptr);
+			// The sounds are decoded once, into the mixer of SDL's dummy driver.
+			ASSERT_TRUE(orx::OrvexEngine::GetSound()->init());
 			GameAssets::RegisterAssets();
 			orx::GetRandomEngine().seed(20140300u);
 			g_stageIndex = 0;
@@ -154,7 +157,8 @@ namespace hue::test
 		std::unique_ptr<CSceneManager> m_manager;
 
 	private:
-		// engine/data as a folder of links to the staged files, so that a test's maps stay its own.
+		// engine/data as a folder of links to the staged maps and sounds, so that a test's maps stay
+		// its own. The pictures are left out: with no graphics they would be decoded on every use.
 		void makePrivateDataFolder()
 		{
 			namespace fs = std::filesystem;
@@ -165,7 +169,11 @@ namespace hue::test
 			std::error_code ec;
 			for (const fs::directory_entry& entry : fs::directory_iterator(staged, ec))
 			{
-				fs::create_symlink(entry.path(), data / entry.path().filename());
+				const fs::path extension = entry.path().extension();
+				if (extension == ".txt" || extension == ".mp3")
+				{
+					fs::create_symlink(entry.path(), data / entry.path().filename());
+				}
 			}
 		}
 	};
