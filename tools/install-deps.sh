@@ -27,8 +27,8 @@ packages=(
   webp libopenjp2-tools
   # resource generators under tools/
   python3
-  # benchmark-only comparison
-  libsfml-dev
+  # benchmark-only comparisons
+  libsfml-dev libimgui-dev
 )
 
 missing=()

@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build.sh
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+# A program of its own built against the engine as a subproject and as an installed package.
+bash tools/check-consumer.sh
 fuzz_seconds="${ORVEX_FUZZ_SECONDS:-15}"
 if [ "$fuzz_seconds" -gt 0 ]; then
   bash tools/fuzz.sh "$fuzz_seconds"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include "engine/api/Log.hpp"
+#include "engine/platform/text/Unicode.hpp"
 
 namespace orx
 {
@@ -44,6 +45,11 @@ namespace orx
 		{
 			data.text.append(value);
 		}
+	}
+
+	void Formatter(FormatData& data, const std::string_view utf8)
+	{
+		data.text.append(platform::text::FromUTF8(utf8));
 	}
 
 	void Formatter(FormatData& data, const char16_t value)

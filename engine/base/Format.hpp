@@ -25,6 +25,8 @@ namespace orx
 	void Formatter(FormatData& data, const String& value);
 	void Formatter(FormatData& data, std::u16string_view value);
 	void Formatter(FormatData& data, const char16_t* value);
+	// Narrow text is taken as UTF-8.
+	void Formatter(FormatData& data, std::string_view utf8);
 	void Formatter(FormatData& data, char16_t value);
 	void Formatter(FormatData& data, bool value);
 	void Formatter(FormatData& data, int64 value);
@@ -39,8 +41,17 @@ namespace orx
 		{
 			using T = std::remove_cvref_t<Type>;
 			static_assert(!std::is_same_v<T, char> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, wchar_t>
-				&& !std::is_same_v<T, char32_t>, "Format takes text as char16_t (u'x', u\"text\")");
-			if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, char16_t>)
+				&& !std::is_same_v<T, char32_t>, "Format takes characters as char16_t (u'x')");
+			// A pointer or array must be text: anything else would turn into a bool.
+			static_assert(!(std::is_pointer_v<std::decay_t<T>> || std::is_array_v<T>)
+				|| std::is_convertible_v<const T&, std::u16string_view> || std::is_convertible_v<const T&, std::string_view>,
+				"Format takes text (u\"text\" or UTF-8 \"text\"), not a pointer");
+			if constexpr (std::is_convertible_v<const T&, std::string_view>
+				&& !std::is_convertible_v<const T&, std::u16string_view>)
+			{
+				Formatter(data, std::string_view(value));
+			}
+			else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, char16_t>)
 			{
 				Formatter(data, value);
 			}

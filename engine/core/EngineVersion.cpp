@@ -2,6 +2,7 @@
 #include "engine/core/EngineVersion.hpp"
 #include "engine/api/Log.hpp"
 #include "engine/base/BinaryReader.hpp"
+#include "engine/base/FileSystem.hpp"
 #include "engine/platform/window/MessageBox.hpp"
 
 namespace orx
@@ -20,7 +21,7 @@ namespace orx
 		BinaryReader reader(u"engine/OrvexVersion");
 		if (!reader.isOpened())
 		{
-			Fail(u"Orvex Version Validation ファイルがありません。");
+			Fail(String(u"Orvex Version Validation ファイルがありません。(") + FileSystem::FullPath(u"engine/OrvexVersion") + u")");
 			return false;
 		}
 

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 #include "engine/api/Log.hpp"
+#include "engine/core/EngineFolder.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/platform/time/Clock.hpp"
 #include "engine/platform/window/Events.hpp"
@@ -111,6 +112,7 @@ namespace orx
 	int32 RunEngine(const ApplicationMain applicationMain)
 	{
 		SetupLocale();
+		UseProgramFolderForEngine();
 
 		auto engine = std::make_unique<OrvexEngine>();
 		OrvexEngine::GetLogger()->open();

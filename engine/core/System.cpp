@@ -5,6 +5,7 @@
 #include "engine/api/Log.hpp"
 #include "engine/base/DateTime.hpp"
 #include "engine/base/FileSystem.hpp"
+#include "engine/core/EngineFolder.hpp"
 #include "engine/core/EngineVersion.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/platform/gpu/GLContext.hpp"
@@ -90,7 +91,7 @@ namespace orx
 
 		if (!FileSystem::Exists(u"engine"))
 		{
-			constexpr char16_t text[] = u"engine フォルダがありません。";
+			const String text = String(u"engine フォルダがありません。(") + EngineFolderPlaces() + u")";
 			Log(0, text);
 			platform::window::ShowMessageBox(text, u"Orvex エラー");
 			return false;

@@ -54,7 +54,8 @@ namespace orx
 
 	bool D3D11Device::init(void* window)
 	{
-		Log(5, u"d3d11.dll をロードしました。");
+		const std::string glLibrary = gpu::LoadedGLLibrary();
+		Log(5, (glLibrary.empty() ? String(u"OpenGL") : platform::text::FromUTF8(glLibrary)) + u" をロードしました。");
 		IOrvexConfig* config = OrvexEngine::GetConfig();
 		const String driverType = config ? config->getINIReader().getOr<String>(u"D3D11.eDriverType", u"") : u"";
 		const bool forceWARP = driverType == u"WARP";

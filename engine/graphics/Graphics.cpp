@@ -149,6 +149,7 @@ namespace orx
 		sprite->setBlendState(BlendState{ true, BlendValue::SrcAlpha, BlendValue::InvSrcAlpha, BlendValue::OpAdd });
 		sprite->setSamplerState(0, SamplerState{ 0, TextureAddress::Wrap, TextureFilter::MinMagMipLinear });
 		sprite->setStencilState(StencilState{ false, false, StencilOp::Keep, Comparison::Always });
+		OrvexEngine::GetGUI()->updateAndDraw();
 		sprite->restoreRenderStates();
 	}
 

@@ -55,7 +55,7 @@ namespace orx
 		PenTablet& pen = m_penTablet;
 		if (!pen.loaded)
 		{
-			Log(5, u"Wintab32.dll が無いので、ペンタブは利用できません。");
+			Log(5, String(WintabLibraryName) + u" が無いので、ペンタブは利用できません。");
 			return;
 		}
 
@@ -116,7 +116,7 @@ namespace orx
 			return;
 		}
 
-		Log(5, u"Wintab32.dll をロードしました。ペンタブを利用できます。");
+		Log(5, String(WintabLibraryName) + u" をロードしました。ペンタブを利用できます。");
 		if (pen.pressureSupported)
 		{
 			Log(5, Format(u"ペンタブの筆圧分解能: ", pen.maxPressure + 1ull, u" レベル"));

@@ -1,6 +1,8 @@
 // Format of every argument kind, the double conversion and FormatDataSize.
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
+#include <string_view>
 #include "engine/base/Format.hpp"
 
 using namespace orx;
@@ -10,6 +12,16 @@ TEST(Format, MixesArgumentKindsWithoutSeparators)
 	EXPECT_EQ(Format(1, String(u"a"), 2.5, true, u'x'), u"1a2.5truex");
 	EXPECT_EQ(Format(u"[", false, u"]"), u"[false]");
 	EXPECT_EQ(Format(), u"");
+}
+
+TEST(Format, NarrowTextIsUtf8NotABool)
+{
+	const char* pointer = "ptr";
+	const std::string owned = "\xE6\x97\xA5\xE6\x9C\xAC"; // 日本 in UTF-8
+	EXPECT_EQ(Format("x=", 3), u"x=3");
+	EXPECT_EQ(Format(pointer, 1), u"ptr1");
+	EXPECT_EQ(Format(owned, u'!'), u"日本!");
+	EXPECT_EQ(Format(std::string_view("a"), String(u"b")), u"ab");
 }
 
 TEST(Format, Integers)

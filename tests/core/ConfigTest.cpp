@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include "core/DefaultConfigText.hpp"
 #include "core/WorkingDir.hpp"
+#include "engine/base/FileSystem.hpp"
 #include "engine/core/Config.hpp"
 #include "engine/core/EngineVersion.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/platform/debug/DebugOutput.hpp"
+#include "engine/platform/text/Unicode.hpp"
 #include "engine/platform/window/MessageBox.hpp"
 
 using namespace orx;
@@ -152,7 +154,7 @@ TEST_F(EngineInEmptyDir, VersionFile)
 		{ "bytes reversed", true, std::string("\x01\x33\x51\x0C", 4), false, "engine フォルダのバージョンが異なります。" },
 		{ "too short", true, std::string("\x0C\x51\x33", 3), false, "engine フォルダのバージョンが異なります。" },
 		{ "empty", true, "", false, "engine フォルダのバージョンが異なります。" },
-		{ "missing", false, "", false, "Orvex Version Validation ファイルがありません。" },
+		{ "missing", false, "", false, "Orvex Version Validation ファイルがありません。(" },
 	};
 	for (const Case& c : cases)
 	{
@@ -171,8 +173,11 @@ TEST_F(EngineInEmptyDir, VersionFile)
 			continue;
 		}
 		ASSERT_EQ(g_boxes.size(), 1u);
-		EXPECT_EQ(platform::text::ToUTF8(g_boxes[0].first), c.message);
+		// A missing file is named by its full path after the sentence.
+		const std::string message = c.present ? std::string(c.message)
+			: c.message + platform::text::ToUTF8(FileSystem::FullPath(u"engine/OrvexVersion")) + ")";
+		EXPECT_EQ(platform::text::ToUTF8(g_boxes[0].first), message);
 		EXPECT_EQ(g_boxes[0].second, u"Orvex エラー");
-		EXPECT_NE(log().find(std::string("<p class=\"error\">") + c.message + "</p>\n", logBefore), std::string::npos);
+		EXPECT_NE(log().find(std::string("<p class=\"error\">") + message + "</p>\n", logBefore), std::string::npos);
 	}
 }

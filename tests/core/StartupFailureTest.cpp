@@ -21,11 +21,22 @@ namespace
 		bool configIsFolder;
 		const char* logLine;
 		const char* box;	// the failing step's own box, before the start-up failure box
+		const char* path;	// the place the message names, below the folder; nullptr: none
 	};
 
 	std::string Read(const test::TempDir& dir, const std::string& name)
 	{
 		return dir.readBytes(name);
+	}
+
+	// A copy of the game program in its own folder, where no engine folder sits beside it.
+	std::string CopyProgram(const test::TempDir& dir)
+	{
+		std::filesystem::create_directories(dir.nativeChild("bin"));
+		const std::string program = dir.nativeChild("bin/HueDuel");
+		std::filesystem::copy_file(ORVEX_HUEDUEL, program);
+		std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+		return program;
 	}
 }
 
@@ -33,13 +44,14 @@ TEST(StartupFailure, EndsWithMinusOneAndSaysWhy)
 {
 	const Failure cases[] = {
 		{ "empty folder", false, nullptr, false,
-			"<p class=\"error\">engine フォルダがありません。</p>\n", "Orvex エラー: engine フォルダがありません。" },
+			"<p class=\"error\">engine フォルダがありません。(", "Orvex エラー: engine フォルダがありません。(", "/engine" },
 		{ "no version file", true, nullptr, false,
-			"<p class=\"error\">Orvex Version Validation ファイルがありません。</p>\n", "Orvex エラー: Orvex Version Validation ファイルがありません。" },
+			"<p class=\"error\">Orvex Version Validation ファイルがありません。(", "Orvex エラー: Orvex Version Validation ファイルがありません。(",
+			"/engine/OrvexVersion)" },
 		{ "wrong version", true, "\x01\x33\x51\x0C", false,
-			"<p class=\"error\">engine フォルダのバージョンが異なります。</p>\n", "Orvex エラー: engine フォルダのバージョンが異なります。" },
+			"<p class=\"error\">engine フォルダのバージョンが異なります。</p>\n", "Orvex エラー: engine フォルダのバージョンが異なります。", nullptr },
 		{ "unreadable configuration", true, "\x0C\x51\x33\x01", true,
-			"<p class=\"warning\">config の読み込みに失敗しました。</p>\n", nullptr },
+			"<p class=\"warning\">config の読み込みに失敗しました。</p>\n", nullptr, nullptr },
 	};
 	for (const Failure& c : cases)
 	{
@@ -58,13 +70,19 @@ TEST(StartupFailure, EndsWithMinusOneAndSaysWhy)
 			std::filesystem::create_directories(dir.nativeChild("engine/config.ini"));
 		}
 
-		const test::ProgramResult result = test::RunProgram(ORVEX_HUEDUEL, dir.native(), dir.nativeChild("stderr.txt"), 30000);
+		const std::string program = CopyProgram(dir);
+		const test::ProgramResult result = test::RunProgram(program, dir.native(), dir.nativeChild("stderr.txt"), 30000);
 		ASSERT_TRUE(result.exited);
 		EXPECT_EQ(result.status, 255);
 
 		const std::string log = Read(dir, "HueDuel_log.html");
 		const size_t cause = log.find(c.logLine);
 		ASSERT_NE(cause, std::string::npos) << log;
+		if (c.path)
+		{
+			// The message names the full path it looked for.
+			EXPECT_EQ(log.find(dir.native() + c.path, cause), cause + std::string(c.logLine).size()) << log;
+		}
 		const size_t end = log.find("<p class=\"error\">エンジンの初期化に失敗したため、アプリケーションを終了します。</p>\n", cause);
 		EXPECT_NE(end, std::string::npos);
 		EXPECT_EQ(log.find("エンジンの初期化が完了しました。"), std::string::npos);
@@ -97,7 +115,7 @@ TEST(StartupFailure, MissingConfigurationIsWrittenFromTheDefaultText)
 	// there or is stopped once the file is whole and its log line is out.
 	const std::string config = dir.nativeChild("engine/config.ini");
 	const std::string created = "<p class=\"info\">config が見つからなかったので、デフォルトの config を作成しました。</p>\n";
-	test::RunProgram(ORVEX_HUEDUEL, dir.native(), dir.nativeChild("stderr.txt"), 30000, [&] {
+	test::RunProgram(CopyProgram(dir), dir.native(), dir.nativeChild("stderr.txt"), 30000, [&] {
 		std::error_code ec;
 		return std::filesystem::file_size(config, ec) == expected.size() && !ec
 			&& Read(dir, "HueDuel_log.html").find(created) != std::string::npos;
@@ -123,4 +141,24 @@ TEST(StartupFailure, LogIsNamedAfterTheProgramFileWithItsNameEscaped)
 	const std::string log = dir.readBytes("run/Hue&Duel's_log.html");
 	EXPECT_NE(log.find("<title>Hue&amp;Duel&apos;s Log</title>\n"), std::string::npos) << log.substr(0, 200);
 	EXPECT_NE(log.find("<h2>Hue&amp;Duel&apos;s Log</h2>\n"), std::string::npos);
+}
+
+TEST(StartupFailure, EngineFolderBesideTheProgramIsUsedFromAnotherWorkingDirectory)
+{
+	test::TempDir dir;
+	const std::string program = CopyProgram(dir);
+	std::filesystem::create_directories(dir.nativeChild("bin/engine"));
+	dir.writeBytes("bin/engine/OrvexVersion", Version);
+	std::filesystem::create_directories(dir.nativeChild("elsewhere"));
+
+	// Start-up gets past the folder and version checks and writes the configuration beside the
+	// program; the log goes there too.
+	const std::string created = "<p class=\"info\">config が見つからなかったので、デフォルトの config を作成しました。</p>\n";
+	test::RunProgram(program, dir.nativeChild("elsewhere"), dir.nativeChild("stderr.txt"), 30000, [&] {
+		return Read(dir, "bin/HueDuel_log.html").find(created) != std::string::npos;
+	});
+	EXPECT_NE(Read(dir, "bin/HueDuel_log.html").find(created), std::string::npos);
+	EXPECT_EQ(Read(dir, "bin/engine/config.ini"), test::ExpectedDefaultConfig);
+	EXPECT_FALSE(std::filesystem::exists(dir.nativeChild("elsewhere/engine")));
+	EXPECT_FALSE(std::filesystem::exists(dir.nativeChild("elsewhere/HueDuel_log.html")));
 }

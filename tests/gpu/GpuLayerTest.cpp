@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include "GpuFixture.hpp"
+#include "engine/platform/gpu/GLContext.hpp"
 #include "engine/platform/gpu/GLFormats.hpp"
 
 namespace orx::test
@@ -49,6 +50,12 @@ namespace orx::test
 				return { bytes[i] / 255.0f, 0, 0, 1 };
 			}
 		}
+	}
+
+	TEST_F(GpuFixture, TheLoadedGLLibraryIsNamed)
+	{
+		// Without a display SDL drives GL through EGL; the log's load line names that library.
+		EXPECT_EQ(gpu::LoadedGLLibrary(), "libEGL.so.1");
 	}
 
 	TEST_F(GpuFixture, ClearedTargetsReadBackTheirColour)

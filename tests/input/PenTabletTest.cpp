@@ -15,10 +15,10 @@ TEST_F(InputFixture, PenTabletWithoutALibraryIsNotAvailable)
 	EXPECT_FALSE(pen.loaded);
 	EXPECT_FALSE(pen.opened);
 	EXPECT_EQ(pen.pressure, 0.0);
-	EXPECT_TRUE(log.contains(u"Wintab32.dll が無いので、ペンタブは利用できません。"));
+	EXPECT_TRUE(log.contains(u"libwintab32.so が無いので、ペンタブは利用できません。"));
 	input().notifyDeviceChange(); // does not try again without a library
 	input().update();
-	EXPECT_EQ(log.count(u"Wintab32.dll が無いので、ペンタブは利用できません。"), 1u);
+	EXPECT_EQ(log.count(u"libwintab32.so が無いので、ペンタブは利用できません。"), 1u);
 }
 
 namespace
@@ -69,7 +69,7 @@ TEST_F(PenFixture, OpensAContextForPressureAndOrientation)
 	EXPECT_EQ(name.rfind(u"Orvex Wintab ", 0), 0u) << platform::text::ToUTF8(name);
 	EXPECT_GT(name.size(), String(u"Orvex Wintab ").size());
 	EXPECT_EQ(name.find_first_not_of(u"0123456789abcdef", 13), String::npos);
-	EXPECT_TRUE(log.contains(u"Wintab32.dll をロードしました。ペンタブを利用できます。"));
+	EXPECT_TRUE(log.contains(u"libwintab32.so をロードしました。ペンタブを利用できます。"));
 	EXPECT_TRUE(log.contains(u"ペンタブの筆圧分解能: 1024 レベル"));
 }
 
@@ -112,7 +112,7 @@ TEST_F(PenFixture, StepsThatFail)
 	};
 	const Case cases[] = {
 		{ "an entry point is missing", [](pi::WintabDouble& t) { t.missingFunctions = { "WTPacketsGet" }; },
-			false, false, false, { u"Wintab32.dll が無いので、ペンタブは利用できません。" } },
+			false, false, false, { u"libwintab32.so が無いので、ペンタブは利用できません。" } },
 		{ "no default context", [](pi::WintabDouble& t) { t.hasDefaultContext = false; },
 			true, false, false, { u"ペンタブの筆圧・傾き機能は利用できません。" } },
 		{ "the context does not open", [](pi::WintabDouble& t) { t.openSucceeds = false; },

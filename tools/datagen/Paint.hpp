@@ -1,8 +1,9 @@
-// Small painting helpers on orx::Image: float colours, tileable value noise, discs and lines.
+// Small painting helpers for orx::Image: float colours, tileable value noise, discs and rectangles.
 #pragma once
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 #include "engine/api/Image.hpp"
 
 namespace datagen
@@ -41,11 +42,6 @@ namespace datagen
 	inline orx::Color ToColor(const RGBA& c)
 	{
 		return orx::Color(ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-	}
-
-	inline RGBA FromColor(const orx::Color& c)
-	{
-		return { c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f };
 	}
 
 	// Integer hash to 0..1.
@@ -121,19 +117,6 @@ namespace datagen
 			d = { (c.r * sa + d.r * da) / a, (c.g * sa + d.g * da) / a, (c.b * sa + d.b * da) / a, a };
 		}
 
-		// Adds light (keeps alpha).
-		void add(int x, int y, const RGBA& c, float amount)
-		{
-			if (x < 0 || y < 0 || x >= m_width || y >= m_height)
-			{
-				return;
-			}
-			RGBA& d = at(x, y);
-			d.r += c.r * amount;
-			d.g += c.g * amount;
-			d.b += c.b * amount;
-		}
-
 		// A disc with a one-pixel soft edge; shade(dx, dy) gives the colour at an offset from the centre.
 		template <class Shade>
 		void disc(float cx, float cy, float radius, Shade shade)
@@ -159,21 +142,19 @@ namespace datagen
 			disc(cx, cy, radius, [&](float, float) { return c; });
 		}
 
-		// A line of the given width with soft edges.
-		void line(float x0, float y0, float x1, float y1, float width, const RGBA& c)
+		// Calls shade(pixel, distance) for every pixel less than `depth` pixels from the edge.
+		template <class Shade>
+		void border(int depth, Shade shade)
 		{
-			const float minX = std::min(x0, x1) - width, maxX = std::max(x0, x1) + width;
-			const float minY = std::min(y0, y1) - width, maxY = std::max(y0, y1) + width;
-			const float vx = x1 - x0, vy = y1 - y0;
-			const float length2 = std::max(vx * vx + vy * vy, 1e-6f);
-			for (int y = static_cast<int>(minY); y <= static_cast<int>(maxY); ++y)
+			for (int y = 0; y < m_height; ++y)
 			{
-				for (int x = static_cast<int>(minX); x <= static_cast<int>(maxX); ++x)
+				for (int x = 0; x < m_width; ++x)
 				{
-					const float px = x + 0.5f - x0, py = y + 0.5f - y0;
-					const float t = std::clamp((px * vx + py * vy) / length2, 0.0f, 1.0f);
-					const float dx = px - vx * t, dy = py - vy * t;
-					blend(x, y, c, std::clamp(width / 2 - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f));
+					const int distance = std::min({ x, y, m_width - 1 - x, m_height - 1 - y });
+					if (distance < depth)
+					{
+						shade(at(x, y), distance);
+					}
 				}
 			}
 		}

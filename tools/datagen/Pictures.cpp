@@ -139,17 +139,7 @@ namespace datagen
 				}
 			}
 			// A dark rim so the edges of neighbouring boxes read.
-			for (int y = 0; y < Size; ++y)
-			{
-				for (int x = 0; x < Size; ++x)
-				{
-					const int rim = std::min({ x, y, Size - 1 - x, Size - 1 - y });
-					if (rim < 4)
-					{
-						canvas.at(x, y) = Scale(canvas.at(x, y), 0.45f + rim * 0.1f);
-					}
-				}
-			}
+			canvas.border(4, [](RGBA& pixel, int rim) { pixel = Scale(pixel, 0.45f + rim * 0.1f); });
 			return canvas.toImage();
 		}
 
@@ -210,21 +200,10 @@ namespace datagen
 					canvas.at(x, y) = c;
 				}
 			}
-			for (int y = 0; y < Size; ++y)
-			{
-				for (int x = 0; x < Size; ++x)
-				{
-					const int rim = std::min({ x, y, Size - 1 - x, Size - 1 - y });
-					if (rim < 7)
-					{
-						canvas.at(x, y) = Mix(canvas.at(x, y), RGBA{ 0.86f, 0.97f, 1.0f, 1 }, rim < 2 ? 0.4f : 0.8f);
-					}
-					else if (rim < 9)
-					{
-						canvas.at(x, y) = Scale(canvas.at(x, y), 0.55f);
-					}
-				}
-			}
+			// A frosted rim with a dark inner line, like the edge of a pane.
+			canvas.border(9, [](RGBA& pixel, int rim) {
+				pixel = rim < 7 ? Mix(pixel, RGBA{ 0.86f, 0.97f, 1.0f, 1 }, rim < 2 ? 0.4f : 0.8f) : Scale(pixel, 0.55f);
+			});
 			return canvas.toImage();
 		}
 
@@ -255,16 +234,7 @@ namespace datagen
 					canvas.blend(x, y, RGBA{ 1, 1, 0.92f, 1 }, std::clamp(outline - r, 0.0f, 1.0f));
 				}
 			}
-			for (int y = 0; y < Size; ++y)
-			{
-				for (int x = 0; x < Size; ++x)
-				{
-					if (std::min({ x, y, Size - 1 - x, Size - 1 - y }) < 4)
-					{
-						canvas.at(x, y) = RGBA{ 1, 1, 1, 1 };
-					}
-				}
-			}
+			canvas.border(4, [](RGBA& pixel, int) { pixel = RGBA{ 1, 1, 1, 1 }; });
 			return canvas.toImage();
 		}
 
@@ -399,15 +369,10 @@ namespace datagen
 			{
 				for (int x = 0; x < Size; ++x)
 				{
-					RGBA c = Mix(RGBA{ 0.10f, 0.10f, 0.22f, 1 }, RGBA{ 0.03f, 0.03f, 0.08f, 1 }, y / (Size - 1.0f));
-					const int rim = std::min({ x, y, Size - 1 - x, Size - 1 - y });
-					if (rim < 10)
-					{
-						c = Mix(c, accent, rim < 3 ? 0.5f : 0.9f);
-					}
-					canvas.at(x, y) = c;
+					canvas.at(x, y) = Mix(RGBA{ 0.10f, 0.10f, 0.22f, 1 }, RGBA{ 0.03f, 0.03f, 0.08f, 1 }, y / (Size - 1.0f));
 				}
 			}
+			canvas.border(10, [&](RGBA& pixel, int rim) { pixel = Mix(pixel, accent, rim < 3 ? 0.5f : 0.9f); });
 			const std::u16string title = u"STAGE " + std::u16string(1, static_cast<char16_t>(u'1' + stage));
 			const auto mask = TextMask(Size, Size, orx::String(title), font, Size / 2.0f, 48);
 			for (int y = 0; y < Size; ++y)
@@ -433,6 +398,30 @@ namespace datagen
 					}
 				}
 			}
+			// Blocks and walls as framed squares, actors as a halo around a dot.
+			struct Tile
+			{
+				char cell;
+				int inset;
+				RGBA edge, face;
+			};
+			const Tile tiles[] = {
+				{ '#', 1, { 0.55f, 0.55f, 0.62f, 1 }, { 0.40f, 0.40f, 0.47f, 1 } },
+				{ 'w', 2, { 0.45f, 0.85f, 1.0f, 1 }, { 0.75f, 0.95f, 1.0f, 1 } },
+			};
+			struct Marker
+			{
+				char cell;
+				float outer;
+				RGBA outerColour;
+				float inner;
+				RGBA innerColour;
+			};
+			const Marker markers[] = {
+				{ 'e', 3.5f, { 1, 0.25f, 0.2f, 1 }, 1.8f, { 1, 1, 1, 1 } },
+				{ 'B', 9, { 1, 0.2f, 1, 0.35f }, 6, { 0.95f, 0.25f, 0.95f, 1 } },
+				{ 'P', 8, { 0.2f, 1, 0.3f, 0.35f }, 4.5f, { 0.3f, 1, 0.4f, 1 } },
+			};
 			const int left = (Size - Half * Cell) / 2;
 			const int tops[2] = { 126, 126 + 15 * Cell + 14 };
 			for (int half = 0; half < 2; ++half)
@@ -448,33 +437,25 @@ namespace datagen
 						const char cell = layout[r][firstColumn + c];
 						const float x = left + c * Cell, y = top + r * Cell;
 						const float mx = x + Cell / 2.0f, my = y + Cell / 2.0f;
-						switch (cell)
+						if (cell == 'i')
 						{
-						case '#':
-							canvas.fillRect(static_cast<int>(x), static_cast<int>(y), Cell, Cell, RGBA{ 0.55f, 0.55f, 0.62f, 1 });
-							canvas.fillRect(static_cast<int>(x) + 1, static_cast<int>(y) + 1, Cell - 2, Cell - 2, RGBA{ 0.40f, 0.40f, 0.47f, 1 });
-							break;
-						case 'w':
-							canvas.fillRect(static_cast<int>(x), static_cast<int>(y), Cell, Cell, RGBA{ 0.45f, 0.85f, 1.0f, 1 });
-							canvas.fillRect(static_cast<int>(x) + 2, static_cast<int>(y) + 2, Cell - 4, Cell - 4, RGBA{ 0.75f, 0.95f, 1.0f, 1 });
-							break;
-						case 'e':
-							canvas.disc(mx, my, 3.5f, RGBA{ 1, 0.25f, 0.2f, 1 });
-							canvas.disc(mx, my, 1.8f, RGBA{ 1, 1, 1, 1 });
-							break;
-						case 'B':
-							canvas.disc(mx, my, 9, RGBA{ 1, 0.2f, 1, 0.35f });
-							canvas.disc(mx, my, 6, RGBA{ 0.95f, 0.25f, 0.95f, 1 });
-							break;
-						case 'P':
-							canvas.disc(mx, my, 8, RGBA{ 0.2f, 1, 0.3f, 0.35f });
-							canvas.disc(mx, my, 4.5f, RGBA{ 0.3f, 1, 0.4f, 1 });
-							break;
-						case 'i':
 							canvas.fillRect(static_cast<int>(x) + 1, static_cast<int>(y) + 1, Cell - 2, Cell - 2, Hue((r + c) / 10.0f));
-							break;
-						default:
-							break;
+						}
+						for (const Tile& tile : tiles)
+						{
+							if (tile.cell == cell)
+							{
+								canvas.fillRect(static_cast<int>(x), static_cast<int>(y), Cell, Cell, tile.edge);
+								canvas.fillRect(static_cast<int>(x) + tile.inset, static_cast<int>(y) + tile.inset, Cell - 2 * tile.inset, Cell - 2 * tile.inset, tile.face);
+							}
+						}
+						for (const Marker& marker : markers)
+						{
+							if (marker.cell == cell)
+							{
+								canvas.disc(mx, my, marker.outer, marker.outerColour);
+								canvas.disc(mx, my, marker.inner, marker.innerColour);
+							}
 						}
 					}
 				}

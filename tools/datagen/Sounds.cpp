@@ -84,42 +84,40 @@ namespace datagen
 			return out;
 		}
 
-		// A short chord stab of detuned saws.
-		std::vector<double> Stab(const int (&notes)[3], double seconds, double cutoffHz)
+		// The three notes of a chord on two slightly detuned voices each; wave(oscillator, hz) gives
+		// a voice's sample, shape(filter, sum, t) the output at time t.
+		template <class WaveShape, class Shape>
+		std::vector<double> ChordVoices(const int (&notes)[3], double seconds, double detune, WaveShape wave, Shape shape)
 		{
-			auto out = Samples(seconds + 0.06);
+			auto out = Samples(seconds);
 			Filter filter;
 			Oscillator oscs[6];
 			for (size_t i = 0; i < out.size(); ++i)
 			{
-				const double t = i / Rate;
-				double raw = 0;
+				double sum = 0;
 				for (int v = 0; v < 6; ++v)
 				{
-					raw += oscs[v].saw(NoteHz(notes[v % 3]) * (v < 3 ? 0.997 : 1.003));
+					sum += wave(oscs[v], NoteHz(notes[v % 3]) * (v < 3 ? 1 - detune : 1 + detune));
 				}
-				out[i] = filter.step(raw / 4, cutoffHz * (0.6 + 0.8 * std::exp(-t / 0.05)), 1.0) * Adsr(t, 0.004, 0.08, 0.5, seconds, 0.05);
+				out[i] = shape(filter, sum, i / Rate);
 			}
 			return out;
+		}
+
+		// A short chord stab of detuned saws.
+		std::vector<double> Stab(const int (&notes)[3], double seconds, double cutoffHz)
+		{
+			return ChordVoices(notes, seconds + 0.06, 0.003, [](Oscillator& osc, double hz) { return osc.saw(hz); },
+				[&](Filter& filter, double sum, double t) {
+					return filter.step(sum / 4, cutoffHz * (0.6 + 0.8 * std::exp(-t / 0.05)), 1.0) * Adsr(t, 0.004, 0.08, 0.5, seconds, 0.05);
+				});
 		}
 
 		// A soft pad: the chord held with a slow swell.
 		std::vector<double> Pad(const int (&notes)[3], double seconds)
 		{
-			auto out = Samples(seconds + 0.3);
-			Filter filter;
-			Oscillator oscs[6];
-			for (size_t i = 0; i < out.size(); ++i)
-			{
-				const double t = i / Rate;
-				double raw = 0;
-				for (int v = 0; v < 6; ++v)
-				{
-					raw += oscs[v].triangle(NoteHz(notes[v % 3]) * (v < 3 ? 0.996 : 1.004));
-				}
-				out[i] = filter.step(raw / 5, 1800, 0.7) * Adsr(t, 0.25, 1, 1, seconds, 0.3);
-			}
-			return out;
+			return ChordVoices(notes, seconds + 0.3, 0.004, [](Oscillator& osc, double hz) { return osc.triangle(hz); },
+				[&](Filter& filter, double sum, double t) { return filter.step(sum / 5, 1800, 0.7) * Adsr(t, 0.25, 1, 1, seconds, 0.3); });
 		}
 
 		void PlayMelody(Bus& bus, const std::vector<Step>& melody, double eighth, double gain, double pan, double brightness)
@@ -196,7 +194,7 @@ namespace datagen
 					}
 				}
 			}
-			return Finish(mix);
+			return mix.toWave(0.89);
 		}
 
 		// 160 beats a minute, eight bars in C major: C Am F G C Am F-G C, with running bell arpeggios.
@@ -254,7 +252,7 @@ namespace datagen
 					}
 				}
 			}
-			return Finish(mix);
+			return mix.toWave(0.89);
 		}
 
 		// A dull knock: a falling sine thump with a short click.
@@ -274,7 +272,7 @@ namespace datagen
 				thump[i] = body + knock + 0.7 * click;
 			}
 			bus.add(0, thump, 1.0);
-			return Finish(bus, 0.9);
+			return bus.toWave(0.9);
 		}
 
 		// A boom: a low sweep under noise whose filter closes, with crackle in the tail.
@@ -316,7 +314,7 @@ namespace datagen
 				}
 				bus.add(start, crack, 0.25 * (1.2 - start / 1.2), scatter.uniform(-0.8, 0.8));
 			}
-			return Finish(bus, 0.8);
+			return bus.toWave(0.8);
 		}
 
 		// Breaking glass: a bright crash, then many small inharmonic tinkles falling away.
@@ -352,7 +350,7 @@ namespace datagen
 				}
 				bus.add(start, tink, 0.12 * (1.0 - start), scatter.uniform(-0.9, 0.9));
 			}
-			return Finish(bus, 0.75);
+			return bus.toWave(0.75);
 		}
 
 		// A pick-up chime: a quick rising arpeggio with a shimmering top note.
@@ -376,7 +374,7 @@ namespace datagen
 				}
 				bus.add(start, tone, 0.5, (n - 1.5) * 0.25);
 			}
-			return Finish(bus, 0.85);
+			return bus.toWave(0.85);
 		}
 
 		bool Save(const orx::Wave& wave, const std::filesystem::path& folder, const char* name)

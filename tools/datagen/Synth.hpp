@@ -314,9 +314,4 @@ namespace datagen::synth
 		}
 		return out;
 	}
-
-	inline orx::Wave Finish(const Bus& bus, double peak = 0.89)
-	{
-		return bus.toWave(peak);
-	}
 }

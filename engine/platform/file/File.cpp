@@ -220,6 +220,11 @@ namespace orx::platform::file
 		return true;
 	}
 
+	bool ChangeDirectory(const std::string& path)
+	{
+		return ::chdir(path.c_str()) == 0;
+	}
+
 	std::string CurrentDirectory()
 	{
 		std::string buffer(4096, '\0');

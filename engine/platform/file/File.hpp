@@ -43,6 +43,9 @@ namespace orx::platform::file
 	// Empty when it cannot be read.
 	std::string CurrentDirectory();
 
+	// Makes path the working directory; false when it cannot.
+	bool ChangeDirectory(const std::string& path);
+
 	// TMPDIR when set and a directory, else /tmp; always ends with '/'.
 	std::string TemporaryDirectory();
 

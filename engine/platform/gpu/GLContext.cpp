@@ -2,9 +2,22 @@
 #include "engine/platform/gpu/GLContext.hpp"
 #include <cstdlib>
 #include <SDL.h>
+#include "engine/platform/library/SharedLibrary.hpp"
 
 namespace orx::platform::gpu
 {
+	std::string LoadedGLLibrary()
+	{
+		for (const char* name : { "libEGL.so.1", "libGL.so.1", "libOpenGL.so.0" })
+		{
+			if (library::IsLoaded(name))
+			{
+				return name;
+			}
+		}
+		return {};
+	}
+
 	void SetContextAttributes()
 	{
 		SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -13,6 +13,10 @@ namespace orx::platform::gpu
 	// Asks for Mesa's software rasterizer; only effective before the first context exists.
 	void SelectSoftwareRasterizer();
 
+	// The GL library that SDL drives the window's context through ("libEGL.so.1" without a
+	// display, "libGL.so.1" under X11); empty when none is loaded yet.
+	std::string LoadedGLLibrary();
+
 	class GLContext
 	{
 	public:

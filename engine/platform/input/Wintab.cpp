@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include "engine/platform/input/WintabDouble.hpp"
 #include "engine/platform/library/SharedLibrary.hpp"
+#include "engine/platform/text/Unicode.hpp"
 
 namespace orx::platform::input
 {
@@ -120,7 +121,7 @@ namespace orx::platform::input
 			++d->loadCount;
 			return d;
 		}
-		return library::Load("libwintab32.so");
+		return library::Load(text::ToUTF8(WintabLibraryName));
 	}
 
 	void* FindWintabFunction(void* module, const char* name)

@@ -73,6 +73,9 @@ namespace orx::platform::input
 	using WTPacketsGetFunction = int (*)(HCTX context, int maxPackets, void* packets);
 
 	// nullptr when there is no tablet library.
+	// The tablet library looked for at run time.
+	constexpr char16_t WintabLibraryName[] = u"libwintab32.so";
+
 	void* LoadWintab();
 
 	// An entry point by its Wintab name ("WTInfoW", "WTOpenW", ...); nullptr when missing.

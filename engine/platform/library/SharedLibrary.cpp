@@ -21,4 +21,11 @@ namespace orx::platform::library
 			::dlclose(library);
 		}
 	}
+
+	bool IsLoaded(const std::string& name)
+	{
+		Handle library = ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD);
+		Free(library);
+		return library != nullptr;
+	}
 }

@@ -13,4 +13,7 @@ namespace orx::platform::library
 	void* Find(Handle library, const char* name);
 
 	void Free(Handle library);
+
+	// The library is already in the process (loaded by anyone); nothing is loaded.
+	bool IsLoaded(const std::string& name);
 }
