@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs HueDuel on a private Xvfb for a while (600 s by default) under random key presses and
 # checks that it neither crashes nor reports a sanitizer error, and that its resident memory stays
-# flat once it has warmed up (the first minute, or the first third of a shorter run).
+# flat once it has warmed up (the first minute, or the first third of a shorter run): the peak of
+# the last half of the rest may exceed the peak of the first half by 5% (at least 8 MB).
 # Usage: tools/soak.sh [seconds] [program]   (program: build/run/HueDuel)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,8 +54,8 @@ rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null || ech
 keys=(Return Return Return Up Down Left Right Left Right z x c space BackSpace Return Right)
 RANDOM=20140300
 start=$SECONDS
-baseline=0
-peak=0
+first_peak=0
+last_peak=0
 next_sample=0
 echo "soak: ${seconds}s on $DISPLAY, warm-up ${warmup}s"
 while (( SECONDS - start < seconds )); do
@@ -69,9 +70,10 @@ while (( SECONDS - start < seconds )); do
   elapsed=$(( SECONDS - start ))
   if (( elapsed >= next_sample )); then
     now="$(rss)"
-    if (( elapsed >= warmup )); then
-      (( baseline == 0 )) && baseline=$now
-      (( now > peak )) && peak=$now
+    if (( elapsed >= warmup + (seconds - warmup) / 2 )); then
+      (( now > last_peak )) && last_peak=$now
+    elif (( elapsed >= warmup )); then
+      (( now > first_peak )) && first_peak=$now
     fi
     echo "soak: ${elapsed}s resident ${now} kB"
     next_sample=$(( elapsed + 10 ))
@@ -82,11 +84,10 @@ if grep -qE "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer" "$work
   echo "soak: sanitizer report"; grep -E -A20 "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer" "$work/stderr.txt" | head -n 60
   exit 1
 fi
-# Flat: at most 10% (and at least 16 MB of slack) above the first sample after the warm-up.
-allowed=$(( baseline / 10 > 16384 ? baseline / 10 : 16384 ))
-echo "soak: resident ${baseline} kB after the warm-up, peak ${peak} kB"
-if (( peak > baseline + allowed )); then
-  echo "soak: resident memory grew by $(( peak - baseline )) kB"; exit 1
+allowed=$(( first_peak / 20 > 8192 ? first_peak / 20 : 8192 ))
+echo "soak: resident peak ${first_peak} kB after the warm-up, ${last_peak} kB in the last half"
+if (( last_peak > first_peak + allowed )); then
+  echo "soak: resident memory grew by $(( last_peak - first_peak )) kB"; exit 1
 fi
 
 # Escape ends it cleanly.
