@@ -18,6 +18,28 @@ namespace hue
 		return { static_cast<float>(dx / length), static_cast<float>(dy / length), static_cast<float>(dz / length) };
 	}
 
+	void WatchPlayer(Object& self, const Object& player, const float range, const orx::int32 count, orx::int32& frames,
+		Float3& direction, GlowLight& light, const orx::ColorF& idleColour, const orx::ColorF& warnColour)
+	{
+		if (range * range > DistanceSquared(self.m_position, player.m_position))
+		{
+			frames += 1;
+			if (frames >= count)
+			{
+				self.m_state = EnemyState::Charging;
+				direction = DirectionTo(self.m_position, player.m_position);
+				frames = 0;
+				return;
+			}
+			light.colour = warnColour;
+		}
+		else
+		{
+			frames = 0;
+			light.colour = idleColour;
+		}
+	}
+
 	CEnemy::CEnemy(const Float3& position)
 	{
 		m_position = position;
@@ -43,14 +65,7 @@ namespace hue
 	{
 		if (m_isVisible && m_state != EnemyState::Dead)
 		{
-			if (m_velocity.x > -3 && m_velocity.x < 3)
-			{
-				m_velocity.x = 0;
-			}
-			if (m_velocity.y > -3 && m_velocity.y < 3)
-			{
-				m_velocity.y = 0;
-			}
+			StopSlowAxes(m_velocity);
 			m_velocity.x *= 0.95f;
 			m_velocity.y *= 0.95f;
 			m_position = { m_position.x + m_velocity.x, m_position.y + m_velocity.y, m_position.z + m_velocity.z };
@@ -87,24 +102,8 @@ namespace hue
 		{
 			return;
 		}
-		const float range = g_stageDetectRange + 100;
-		if (range * range > DistanceSquared(m_position, m_player->m_position))
-		{
-			m_detectFrames += 1;
-			if (m_detectFrames >= DetectFrames)
-			{
-				m_state = EnemyState::Charging;
-				m_direction = DirectionTo(m_position, m_player->m_position);
-				m_detectFrames = 0;
-				return;
-			}
-			m_light.colour = m_chargeColour;
-		}
-		else
-		{
-			m_detectFrames = 0;
-			m_light.colour = m_idleColour;
-		}
+		WatchPlayer(*this, *m_player, g_stageDetectRange + 100, DetectFrames, m_detectFrames, m_direction, m_light,
+			m_idleColour, m_chargeColour);
 	}
 
 	void CEnemy::charge()

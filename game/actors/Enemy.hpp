@@ -47,4 +47,10 @@ namespace hue
 
 	// The unit vector from a to b, its length from a double square root.
 	Float3 DirectionTo(const Float3& a, const Float3& b);
+
+	// One idle frame of a charger watching the player: frames in range (range^2 > d^2) are counted
+	// and the count-th starts the charge at the player (count reset); before that the light warns
+	// with warnColour, and out of range the count restarts and the light goes back to idleColour.
+	void WatchPlayer(Object& self, const Object& player, float range, orx::int32 count, orx::int32& frames,
+		Float3& direction, GlowLight& light, const orx::ColorF& idleColour, const orx::ColorF& warnColour);
 }

@@ -89,14 +89,7 @@ namespace hue
 
 	void CEnemyBoss::move()
 	{
-		if (m_velocity.x > -3 && m_velocity.x < 3)
-		{
-			m_velocity.x = 0;
-		}
-		if (m_velocity.y > -3 && m_velocity.y < 3)
-		{
-			m_velocity.y = 0;
-		}
+		StopSlowAxes(m_velocity);
 		m_velocity.x *= 0.8f;
 		m_velocity.y *= 0.8f;
 		for (const auto& joint : m_joints)
@@ -113,24 +106,8 @@ namespace hue
 			return;
 		}
 		m_vulnerable = false;
-		const float range = 8 * m_radius;
-		if (range * range > DistanceSquared(m_position, m_player->m_position))
-		{
-			m_detectFrames += 1;
-			if (m_detectFrames >= DetectFrames)
-			{
-				m_state = EnemyState::Charging;
-				m_direction = DirectionTo(m_position, m_player->m_position);
-				m_detectFrames = 0;
-				return;
-			}
-			m_light.colour = m_chargeColour;
-		}
-		else
-		{
-			m_detectFrames = 0;
-			m_light.colour = m_idleColour;
-		}
+		WatchPlayer(*this, *m_player, 8 * m_radius, DetectFrames, m_detectFrames, m_direction, m_light, m_idleColour,
+			m_chargeColour);
 	}
 
 	void CEnemyBoss::stepBack()

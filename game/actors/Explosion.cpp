@@ -55,14 +55,9 @@ namespace hue
 
 	void ExplosionEffect::draw() const
 	{
-		std::uniform_int_distribution<int> channel(0, 3);
-		auto& random = orx::GetRandomEngine();
 		for (const ExplosionParticle& p : m_particles)
 		{
-			const double r = channel(random);
-			const double g = channel(random);
-			const double b = channel(random);
-			orx::Sphere(ToVec3(p.position), p.size).draw(orx::ColorF(r, g, b, 1.0));
+			orx::Sphere(ToVec3(p.position), p.size).draw(RandomColour(3));
 		}
 		for (const auto& child : m_children)
 		{

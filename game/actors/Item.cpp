@@ -1,6 +1,5 @@
 // CItem: changes colour every 30 frames; once picked it plays "Get" and is dropped.
 #include "game/actors/Item.hpp"
-#include <random>
 #include "game/GameAssets.hpp"
 
 namespace hue
@@ -10,17 +9,7 @@ namespace hue
 		m_position = position;
 		m_size = { 50, 50, 50 };
 		m_state = 1;
-		m_colour = RandomColour();
-	}
-
-	orx::ColorF CItem::RandomColour()
-	{
-		std::uniform_int_distribution<int> channel(0, 3);
-		auto& random = orx::GetRandomEngine();
-		const double r = channel(random);
-		const double g = channel(random);
-		const double b = channel(random);
-		return orx::ColorF(r, g, b, 1.0);
+		m_colour = RandomColour(3);
 	}
 
 	void CItem::update()
@@ -29,7 +18,7 @@ namespace hue
 		if (m_colourTick >= 30)
 		{
 			m_colourTick = 0;
-			m_colour = RandomColour();
+			m_colour = RandomColour(3);
 		}
 		if (m_state == 0 && !m_picked)
 		{

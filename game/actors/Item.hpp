@@ -16,8 +16,5 @@ namespace hue
 		orx::ColorF m_colour;
 		orx::int32 m_colourTick = 0;
 		bool m_picked = false;
-
-	private:
-		static orx::ColorF RandomColour();
 	};
 }

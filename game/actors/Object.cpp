@@ -1,6 +1,7 @@
 // The actor tables, the distance rule and the collision tests.
 #include "game/actors/Object.hpp"
 #include <cmath>
+#include <random>
 
 namespace hue
 {
@@ -118,5 +119,27 @@ namespace hue
 	orx::Vec3 ToVec3(const Float3& v)
 	{
 		return orx::Vec3(v.x, v.y, v.z);
+	}
+
+	void StopSlowAxes(Float3& velocity)
+	{
+		if (velocity.x > -3 && velocity.x < 3)
+		{
+			velocity.x = 0;
+		}
+		if (velocity.y > -3 && velocity.y < 3)
+		{
+			velocity.y = 0;
+		}
+	}
+
+	orx::ColorF RandomColour(const int max)
+	{
+		std::uniform_int_distribution<int> channel(0, max);
+		auto& random = orx::GetRandomEngine();
+		const double r = channel(random);
+		const double g = channel(random);
+		const double b = channel(random);
+		return orx::ColorF(r, g, b, 1.0);
 	}
 }

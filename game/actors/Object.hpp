@@ -144,4 +144,10 @@ namespace hue
 	bool HitsSphere(const Object& a, const Object& b);
 
 	orx::Vec3 ToVec3(const Float3& v);
+
+	// Each velocity component strictly between -3 and 3 becomes 0 (x and y; z is left alone).
+	void StopSlowAxes(Float3& velocity);
+
+	// (r, g, b, 1) with each channel a uniform integer 0..max, drawn in that order.
+	orx::ColorF RandomColour(int max);
 }

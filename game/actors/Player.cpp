@@ -1,7 +1,6 @@
 // CPlayer: movement, modes and gauges, pushes, knock-back, death and the restart it requests.
 #include "game/actors/Player.hpp"
 #include <cmath>
-#include <random>
 #include "game/GameAssets.hpp"
 #include "game/SceneManager.hpp"
 #include "game/actors/EnemyBoss.hpp"
@@ -37,16 +36,6 @@ namespace hue
 		CollectWalls(m_walls);
 		CollectBlocks(m_blocks);
 		CollectItems(m_items);
-	}
-
-	orx::ColorF CPlayer::RandomRainbowColour()
-	{
-		std::uniform_int_distribution<int> channel(0, 5);
-		auto& random = orx::GetRandomEngine();
-		const double r = channel(random);
-		const double g = channel(random);
-		const double b = channel(random);
-		return orx::ColorF(r, g, b, 1.0);
 	}
 
 	void CPlayer::update()
@@ -96,14 +85,7 @@ namespace hue
 		if (m_state == PlayerMode::Knocked)
 		{
 			m_light.colour = KnockColour;
-			if (m_velocity.x > -3 && m_velocity.x < 3)
-			{
-				m_velocity.x = 0;
-			}
-			if (m_velocity.y > -3 && m_velocity.y < 3)
-			{
-				m_velocity.y = 0;
-			}
+			StopSlowAxes(m_velocity);
 			if (m_velocity.x == 0 && m_velocity.y == 0)
 			{
 				m_state = PlayerMode::Normal;
@@ -167,7 +149,7 @@ namespace hue
 			if (m_rainbowTick > 4)
 			{
 				m_rainbowTick = 0;
-				m_rainbowColour = RandomRainbowColour();
+				m_rainbowColour = RandomColour(5);
 			}
 			m_light.colour = m_rainbowColour;
 			m_rainbowTimer -= 1;
@@ -317,7 +299,7 @@ namespace hue
 			{
 				item->m_state = 0;
 				m_state = PlayerMode::Rainbow;
-				m_rainbowColour = RandomRainbowColour();
+				m_rainbowColour = RandomColour(5);
 				m_rainbowTick = 0;
 				m_rainbowTimer = 200;
 				m_rainbowVolume = 1.0;

@@ -55,7 +55,5 @@ namespace hue
 		void push(Object& opponent);
 		// The death check of a knocked player against a block, from the speeds before the test.
 		void checkKnockedDeath(float speedX, float speedY);
-
-		static orx::ColorF RandomRainbowColour();
 	};
 }

@@ -1,7 +1,6 @@
 // CClear: a ring of 72 lights bursts from the centre every 90 frames.
 #include "game/scenes/Clear.hpp"
 #include <cmath>
-#include <random>
 #include "game/GameAssets.hpp"
 #include "game/SceneManager.hpp"
 #include "game/scenes/Title.hpp"
@@ -10,14 +9,7 @@ namespace hue
 {
 	CClear::CClear() : m_clearFont(100, u"Georgia"), m_pushFont(60, u"Georgia")
 	{
-		orx::Camera camera;
-		camera.eye = orx::Vec3(0, 0, -100);
-		camera.focus = orx::Vec3(0, 0, 0);
-		camera.up = orx::Vec3(0, 1, 0);
-		camera.fov = 30;
-		camera.nearZ = 100;
-		camera.farZ = 10000;
-		orx::Scene3D::SetCamera(camera);
+		SetBackBoxCamera(30);
 	}
 
 	void CClear::update()
@@ -39,12 +31,7 @@ namespace hue
 
 	void CClear::updateFireworks()
 	{
-		auto& random = orx::GetRandomEngine();
-		std::uniform_int_distribution<int> channel(0, 3);
-		const double r = channel(random);
-		const double g = channel(random);
-		const double b = channel(random);
-		const orx::ColorF colour(r, g, b, 1);
+		const orx::ColorF colour = RandomColour(3);
 		if (m_sparks.size() != SparksPerBurst)
 		{
 			for (orx::int32 i = 0; i < SparksPerBurst; ++i)

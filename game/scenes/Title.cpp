@@ -10,15 +10,11 @@ namespace hue
 	{
 		auto& random = orx::GetRandomEngine();
 		std::uniform_real_distribution<float> speed(-10.0f, 10.0f);
-		std::uniform_int_distribution<int> channel(0, 10);
 		// At least 3 units per frame on each axis.
 		const auto away = [](const float v) { return v < 0 ? v - 3 : v + 3; };
 		velocity.x = away(speed(random));
 		velocity.y = away(speed(random));
-		const double r = channel(random);
-		const double g = channel(random);
-		const double b = channel(random);
-		light.colour = orx::ColorF(r, g, b, 1);
+		light.colour = RandomColour(10);
 		light.kind = 1;
 		light.range = 50;
 		light.sphereRadius = 20;
@@ -84,16 +80,21 @@ namespace hue
 		orx::Box(orx::Vec3(0, 0, 1050), orx::Vec3(2000, 1000, 10)).draw(orx::TextureAsset(Assets::BackGraphic));
 	}
 
-	CTitle::CTitle() : m_pushFont(50, u"Georgia"), m_titleFont(100, u"Georgia")
+	void SetBackBoxCamera(const double fov)
 	{
 		orx::Camera camera;
 		camera.eye = orx::Vec3(0, 0, -100);
 		camera.focus = orx::Vec3(0, 0, 0);
 		camera.up = orx::Vec3(0, 1, 0);
-		camera.fov = 35;
+		camera.fov = fov;
 		camera.nearZ = 100;
 		camera.farZ = 10000;
 		orx::Scene3D::SetCamera(camera);
+	}
+
+	CTitle::CTitle() : m_pushFont(50, u"Georgia"), m_titleFont(100, u"Georgia")
+	{
+		SetBackBoxCamera(35);
 		orx::SoundAsset(Assets::BGM).play();
 	}
 

@@ -48,4 +48,7 @@ namespace hue
 
 	// The background picture on a box behind the title's and the clear scene's lights.
 	void DrawBackBox();
+
+	// The camera that looks at that box, with a vertical field of view in degrees.
+	void SetBackBoxCamera(double fov);
 }
