@@ -1,7 +1,8 @@
 // The frame cost of 50 GUI windows of 10 widgets each on llvmpipe: the engine's GUI step (update,
 // record into the 2D batch, flush, wait for the GPU) and, on the same GL context in the same run,
 // the same 500 widgets through Dear ImGui 1.86 with its OpenGL 3 renderer. Rounds of both are
-// interleaved; prints the median frame of each and the ratio.
+// interleaved; prints the median frame of each and the ratio. Run headless:
+//   SDL_VIDEODRIVER=offscreen build/bench/bench_GUIBench build/run [a folder for the two pictures]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,8 +19,10 @@
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexConfig.hpp"
 #include "engine/core/interfaces/IOrvexGraphics.hpp"
+#include "engine/graphics/Sprite.hpp"
 #include "engine/platform/gpu/GLContext.hpp"
 #include "engine/platform/gpu/Gpu.hpp"
+#include "engine/platform/text/Unicode.hpp"
 
 namespace
 {
@@ -138,6 +141,7 @@ namespace
 	}
 }
 
+// Arguments: the runtime folder (build/run), and optionally a folder for the two pictures.
 int main(int argc, char** argv)
 {
 	using namespace orx;
@@ -154,7 +158,7 @@ int main(int argc, char** argv)
 		std::printf("SDL: %s\n", SDL_GetError());
 		return 1;
 	}
-	std::vector<double> engineMs, imguiMs;
+	std::vector<double> engineMs, recordMs, imguiMs;
 	{
 		namespace fs = std::filesystem;
 		const fs::path work = fs::temp_directory_path() / "orvex-gui-bench";
@@ -209,17 +213,81 @@ int main(int argc, char** argv)
 			graphics->drawGUI();
 			graphics->render();
 		};
-		const auto imguiFrame = [&] { ImGuiFrame(state, imguiTexture); };
+		// ImGui draws into the engine's "Main" target too: the engine binds its targets when it
+		// draws, so one clear pixel is composed first.
+		const auto imguiFrame = [&] {
+			OrvexEngine::GetSprite()->drawRect(0, 0, 1, 1, Color(0, 0, 0, 0));
+			graphics->render();
+			ImGuiFrame(state, imguiTexture);
+		};
 		for (int i = 0; i < 3; ++i)
 		{
 			clear();
 			engineFrame();
 			imguiFrame();
 		}
-		std::printf("Dear ImGui draws %d vertices a frame\n", ImGui::GetDrawData()->TotalVtxCount);
+		{
+			// What one frame asks of the GPU on each side.
+			const auto* sprite = dynamic_cast<const CD3D11Sprite*>(OrvexEngine::GetSprite());
+			clear();
+			OrvexEngine::GetInput()->update();
+			graphics->drawGUI();
+			size_t draws = 0, vertices = sprite->batch().currentVertices().size();
+			for (const SpriteCommand& c : sprite->batch().queue().commands())
+			{
+				draws += c.code == SpriteCommandCode::Draw;
+			}
+			for (size_t i = 0; i < sprite->batch().closedBatchCount(); ++i)
+			{
+				vertices += sprite->batch().closedVertices(i).size();
+			}
+			graphics->render();
+			const ImDrawData* data = ImGui::GetDrawData();
+			int commands = 0;
+			for (int i = 0; i < data->CmdListsCount; ++i)
+			{
+				commands += data->CmdLists[i]->CmdBuffer.Size;
+			}
+			std::printf("a frame: Orvex %zu draws, %zu vertices; Dear ImGui %d draws, %d vertices\n", draws, vertices,
+				commands, data->TotalVtxCount);
+		}
+		{
+			// Both pictures, read back: ImGui's must show something, and they are saved to look at
+			// when a folder is given.
+			const auto picture = [&](const std::function<void()>& frame) {
+				clear();
+				frame();
+				graphics->requestScreenshot(Optional<String>(String()));
+				graphics->present();
+				return graphics->getScreenshot();
+			};
+			const Image orvex = picture(engineFrame);
+			const Image imgui = picture(imguiFrame);
+			size_t drawn = 0;
+			for (uint32 i = 0; i < imgui.width() * imgui.height(); ++i)
+			{
+				const Color c = imgui.data()[i];
+				drawn += c.r + c.g + c.b > 120;
+			}
+			if (argc > 2)
+			{
+				orvex.save(platform::text::FromUTF8(std::string(argv[2]) + "/gui-bench-orvex.png"));
+				imgui.save(platform::text::FromUTF8(std::string(argv[2]) + "/gui-bench-imgui.png"));
+			}
+			if (drawn < 1000)
+			{
+				std::printf("Dear ImGui drew nothing into the engine's target\n");
+				return 1;
+			}
+		}
 		for (int round = 0; round < Rounds; ++round)
 		{
 			engineMs.push_back(Milliseconds(clear, engineFrame));
+			// The GUI step alone (update and recording into the 2D batch); the batch is drawn untimed.
+			recordMs.push_back(Milliseconds([&] { graphics->render(); clear(); }, [&] {
+				OrvexEngine::GetInput()->update();
+				graphics->drawGUI();
+			}));
 			imguiMs.push_back(Milliseconds(clear, imguiFrame));
 		}
 		glDeleteTextures(1, &name);
@@ -229,9 +297,10 @@ int main(int argc, char** argv)
 	SDL_DestroyWindow(window);
 	SDL_Quit();
 
-	const double e = Median(engineMs), g = Median(imguiMs);
+	const double e = Median(engineMs), r = Median(recordMs), g = Median(imguiMs);
 	std::printf("%d windows of 10 widgets, median of %d rounds of %d frames (llvmpipe)\n", Windows, Rounds, FramesPerRound);
 	std::printf("%-28s %10.3f ms\n", "Orvex GUI frame", e);
+	std::printf("%-28s %10.3f ms\n", "  of which update and record", r);
 	std::printf("%-28s %10.3f ms\n", "Dear ImGui 1.86 frame", g);
 	std::printf("%-28s %10.2f\n", "ratio Orvex / ImGui", g > 0 ? e / g : 0.0);
 	return 0;

@@ -6,7 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	std::vector<orx::imaging::Frame> frames;
-	orx::imaging::DecodeGIF(std::span<const uint8_t>(data, size), 0, orx::ImageMaxSide, size_t(256) << 20, frames);
+	orx::imaging::DecodeGIF(std::span<const uint8_t>(data, size), 0, uint64_t(1) << 26, size_t(256) << 20, frames);
 	for (const orx::imaging::Frame& frame : frames)
 	{
 		if (frame.bgra.size() != size_t(frame.width) * frame.height * 4)

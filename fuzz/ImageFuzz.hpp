@@ -1,5 +1,5 @@
 // Shared by the image decoder harnesses: every pixel of a decoded picture is read, and its sides
-// are held against the engine's limit.
+// are held against the engine's pixel budget.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +20,7 @@ namespace orx::fuzz
 
 	inline void Check(const Image& image)
 	{
-		if (image && (image.width() > ImageMaxSide || image.height() > ImageMaxSide))
+		if (image && !ImageSizeFits(image.width(), image.height()))
 		{
 			std::abort();
 		}

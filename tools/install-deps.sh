@@ -11,7 +11,7 @@ packages=(
   # window, GPU, input
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
   # images
-  zlib1g-dev libpng-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev libgif-dev libtiff-dev
+  zlib1g-dev libpng-dev libturbojpeg0-dev libjpeg62-turbo-dev libopenjp2-7-dev libwebp-dev libgif-dev libtiff-dev
   libopencv-dev libopencv-contrib-dev
   # configuration
   libboost-dev

@@ -8,6 +8,7 @@
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 #include "engine/api/Log.hpp"
+#include "engine/audio/WAVFile.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/base/BinaryReader.hpp"
 #include "engine/base/BinaryWriter.hpp"
@@ -23,6 +24,9 @@ namespace orx
 	{
 		// Frames a Wave can hold: its byte size is a uint32.
 		constexpr uint64 MaxFrames = 0x3FFFFFFF;
+
+		constexpr uint16 FormatTagALaw = 6;
+		constexpr uint16 FormatTagMuLaw = 7;
 
 		constexpr uint8 AsfHeaderGuid[16] = {
 			0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C
@@ -188,7 +192,9 @@ namespace orx
 			}
 
 			const uint32 bytesPerSample = fmt.bitsPerSample / 8u;
-			const bool supported = fmt.channels <= 2
+			// A-law and µ-law bytes are companded codes, not levels: read as PCM they would play as noise.
+			const bool companded = fmt.formatTag == FormatTagALaw || fmt.formatTag == FormatTagMuLaw;
+			const bool supported = fmt.channels <= 2 && !companded
 				&& (fmt.bitsPerSample == 8 || fmt.bitsPerSample == 16 || (fmt.bitsPerSample == 32 && fmt.formatTag == 3));
 			if (!supported)
 			{
@@ -249,6 +255,13 @@ namespace orx
 			{
 				return false;
 			}
+			const Optional<WAVHeader> made = MakeWAVHeader(wave.sizeBytes() / sizeof(WaveSample), wave.samplingRate());
+			if (!made)
+			{
+				LogFormat(1, u"encodeWAV() : ファイル\"", path, Format(u"\" : ", WAVMaxFrames,
+					u" サンプルを超える Wave は WAV ファイルに保存できません。"));
+				return false;
+			}
 			SafeFile file(path);
 			{
 				BinaryWriter writer(file.partPath(), OpenMode::Trunc);
@@ -256,27 +269,11 @@ namespace orx
 				{
 					return false;
 				}
-				const uint32 dataSize = wave.sizeBytes();
-				const uint32 rate = wave.samplingRate();
-				uint8 header[44];
-				auto put32 = [&](const int offset, const uint32 v) { std::memcpy(header + offset, &v, 4); };
-				auto put16 = [&](const int offset, const uint16 v) { std::memcpy(header + offset, &v, 2); };
-				std::memcpy(header, "RIFF", 4);
-				put32(4, dataSize + 36);
-				std::memcpy(header + 8, "WAVE", 4);
-				std::memcpy(header + 12, "fmt ", 4);
-				put32(16, 16);
-				put16(20, 1);
-				put16(22, 2);
-				put32(24, rate);
-				put32(28, rate * 4);
-				put16(32, 4);
-				put16(34, 16);
-				std::memcpy(header + 36, "data", 4);
-				put32(40, dataSize);
+				const uint8* header = made->data();
+				const int64 dataSize = static_cast<int64>(wave.sizeBytes());
 				const bool ok = writer.write(header, 12) == 12 && writer.write(header + 12, 8) == 8
 					&& writer.write(header + 20, 16) == 16 && writer.write(header + 36, 8) == 8
-					&& writer.write(wave.data(), dataSize) == int64(dataSize);
+					&& writer.write(wave.data(), dataSize) == dataSize;
 				writer.close();
 				if (!ok)
 				{
@@ -543,6 +540,32 @@ namespace orx
 				return encodeWAV(wave, path);
 			}
 		}
+	}
+
+	Optional<WAVHeader> MakeWAVHeader(const uint64 frames, const uint32 samplingRate)
+	{
+		if (frames > WAVMaxFrames)
+		{
+			return none;
+		}
+		const uint32 dataSize = static_cast<uint32>(frames * 4);
+		WAVHeader header{};
+		auto put32 = [&](const int offset, const uint32 v) { std::memcpy(header.data() + offset, &v, 4); };
+		auto put16 = [&](const int offset, const uint16 v) { std::memcpy(header.data() + offset, &v, 2); };
+		std::memcpy(header.data(), "RIFF", 4);
+		put32(4, dataSize + 36);
+		std::memcpy(header.data() + 8, "WAVE", 4);
+		std::memcpy(header.data() + 12, "fmt ", 4);
+		put32(16, 16);
+		put16(20, 1);
+		put16(22, 2);
+		put32(24, samplingRate);
+		put32(28, samplingRate * 4);
+		put16(32, 4);
+		put16(34, 16);
+		std::memcpy(header.data() + 36, "data", 4);
+		put32(40, dataSize);
+		return header;
 	}
 
 	bool Wave::save(const FilePath& path, AudioFormat format) const

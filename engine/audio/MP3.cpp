@@ -98,12 +98,13 @@ namespace orx
 			m_mpg123_exit = nullptr;
 			return false;
 		}
+		m_ready = true;
 		return true;
 	}
 
 	Wave CMP3::decode(const FilePath& path)
 	{
-		if (!m_mpg123_new)
+		if (!m_ready)
 		{
 			return Wave();
 		}

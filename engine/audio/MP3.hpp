@@ -21,6 +21,8 @@ namespace orx
 
 	private:
 		platform::library::Handle m_library = nullptr;
+		// Every entry point was found and mpg123_init succeeded; until then decode uses none.
+		bool m_ready = false;
 		int (*m_mpg123_init)() = nullptr;
 		Handle* (*m_mpg123_new)(const char* decoder, int* error) = nullptr;
 		void (*m_mpg123_delete)(Handle* handle) = nullptr;

@@ -70,6 +70,19 @@ namespace orx
 		positionOffset = voice ? voice->state().samplesPlayed : 0;
 	}
 
+	uint64 SoundVoice::currentPosition()
+	{
+		// The queue and the count come from one reading: read apart, a buffer ending in between
+		// would pair the restarted count with the old offset.
+		const platform::audio::VoiceState state = voice ? voice->state() : platform::audio::VoiceState{};
+		if (state.buffersQueued == 0)
+		{
+			positionBase = 0;
+			positionOffset = state.samplesPlayed;
+		}
+		return positionBase + state.samplesPlayed - positionOffset;
+	}
+
 	void SoundVoice::applyVolume(const double left, const double right)
 	{
 		if (!voice)
@@ -286,10 +299,7 @@ namespace orx
 		SoundVoice& v = sound->main;
 		const uint32 length = sound->wave.lengthSample();
 		const uint32 target = std::min(sample, length);
-		if (!v.hasBuffer())
-		{
-			v.resetPosition();
-		}
+		v.currentPosition();
 		const bool wasPlaying = isPlaying(id);
 		v.voice->stop();
 		v.started = false;
@@ -330,11 +340,7 @@ namespace orx
 			return 0;
 		}
 		SoundVoice& v = sound->main;
-		if (!v.hasBuffer())
-		{
-			v.resetPosition();
-		}
-		const uint64 raw = v.rawPosition();
+		const uint64 raw = v.currentPosition();
 		const uint64 length = sound->wave.lengthSample();
 		if (!sound->loop)
 		{

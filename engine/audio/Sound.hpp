@@ -35,6 +35,9 @@ namespace orx
 		// Makes rawPosition() 0 for a voice that has run out or was flushed.
 		void resetPosition();
 
+		// rawPosition() after resetPosition() when no buffer is queued, from one reading of the voice.
+		uint64 currentPosition();
+
 		void applyVolume(double left, double right);
 	};
 

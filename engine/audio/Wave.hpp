@@ -47,7 +47,7 @@ namespace orx
 
 		uint32 lengthSample() const { return static_cast<uint32>(m_samples.size()); }
 
-		uint32 sizeBytes() const { return static_cast<uint32>(m_samples.size() * sizeof(WaveSample)); }
+		uint64 sizeBytes() const { return m_samples.size() * sizeof(WaveSample); }
 
 		uint32 samplingRate() const { return m_samplingRate; }
 

@@ -157,7 +157,7 @@ namespace orx
 		{
 			return Image();
 		}
-		if (width > ImageMaxSide || height > ImageMaxSide)
+		if (!ImageSizeFits(width, height))
 		{
 			LogDamaged(u"ddsIO::load()", reader.path());
 			return Image();

@@ -4,6 +4,7 @@
 #include "engine/api/Log.hpp"
 #include "engine/base/BinaryReader.hpp"
 #include "engine/base/FileSystem.hpp"
+#include "engine/base/Format.hpp"
 #include "engine/image/ImageFileOutput.hpp"
 #include "engine/image/ImageFormats.hpp"
 
@@ -20,6 +21,11 @@ namespace orx
 		// All frames of one file together may not need more pixel memory than this.
 		constexpr size_t MaxFramesBytes = size_t(1) << 30;
 
+		bool DecodeFrames(const std::vector<uint8>& bytes, const size_t maxFrames, std::vector<imaging::Frame>& frames)
+		{
+			return imaging::DecodeFrames(bytes, maxFrames, ImageMaxPixels, MaxFramesBytes, frames);
+		}
+
 		bool ReadFrames(const FilePath& path, const size_t maxFrames, std::vector<imaging::Frame>& frames)
 		{
 			BinaryReader reader(path);
@@ -29,7 +35,7 @@ namespace orx
 			}
 			const std::vector<uint8> bytes = reader.readAll();
 			reader.close();
-			return imaging::DecodeFrames(bytes, maxFrames, ImageMaxSide, MaxFramesBytes, frames);
+			return DecodeFrames(bytes, maxFrames, frames);
 		}
 
 		// A frame in GDI+'s byte order, B, G, R, A, becomes an RGBA Image.
@@ -159,15 +165,19 @@ namespace orx
 
 	bool CGDIPlus::loadFrames(const FilePath& path, std::vector<Image>& frames)
 	{
-		std::vector<imaging::Frame> decoded;
-		if (!ReadFrames(path, 0, decoded))
+		BinaryReader reader(path);
+		if (!reader.isOpened())
+		{
+			return false;
+		}
+		const ImageFormat format = detectImageFormat(reader);
+		if (format == ImageFormat::Unknown)
+		{
+			return false;
+		}
+		if (format != ImageFormat::GIF && format != ImageFormat::TIFF)
 		{
 			// Other formats hold one frame.
-			BinaryReader reader(path);
-			if (!reader.isOpened() || detectImageFormat(reader) == ImageFormat::Unknown)
-			{
-				return false;
-			}
 			reader.close();
 			Image single = Image::load(path);
 			if (!single)
@@ -177,6 +187,16 @@ namespace orx
 			frames.resize(1);
 			frames[0] = std::move(single);
 			return true;
+		}
+		const std::vector<uint8> bytes = reader.readAll();
+		reader.close();
+		std::vector<imaging::Frame> decoded;
+		if (!DecodeFrames(bytes, 0, decoded))
+		{
+			// A file of several frames whose later one is damaged is not passed off as its first.
+			Log(1, u"IOrvexGDIPlus::loadFrames() : ファイル\"" + path + u"\" の " + Format(decoded.size() + 1)
+				+ u" 枚目のフレームを読み込めませんでした。");
+			return false;
 		}
 		frames.resize(decoded.size());
 		for (size_t f = 0; f < decoded.size(); ++f)

@@ -7,8 +7,18 @@
 
 namespace orx
 {
-	// The largest side any reader accepts and any scaling produces.
+	// The largest side of a BMP, PPM or WebP file and of any scaling.
 	inline constexpr uint32 ImageMaxSide = 8192;
+
+	// The most pixels any reader makes one picture of: 2^28, 1 GiB of RGBA.
+	inline constexpr uint64 ImageMaxPixels = uint64(1) << 28;
+
+	// True when both sides are at least 1 and their pixels fit ImageMaxPixels.
+	inline bool ImageSizeFits(const uint64 width, const uint64 height)
+	{
+		return width > 0 && height > 0 && width <= ImageMaxPixels && height <= ImageMaxPixels
+			&& width * height <= ImageMaxPixels;
+	}
 
 	// From the first 16 bytes and, for TGA and PPM, the reader's path; the read position is left at 0.
 	ImageFormat detectImageFormat(BinaryReader& reader);

@@ -31,17 +31,17 @@ namespace orx::imaging
 		return encoders;
 	}
 
-	bool DecodeFrames(const std::span<const uint8> bytes, const size_t maxFrames, const uint32 maxSide,
+	bool DecodeFrames(const std::span<const uint8> bytes, const size_t maxFrames, const uint64 maxPixels,
 		const size_t maxTotalBytes, std::vector<Frame>& frames)
 	{
 		frames.clear();
 		if (bytes.size() >= 6 && std::memcmp(bytes.data(), "GIF", 3) == 0)
 		{
-			return DecodeGIF(bytes, maxFrames, maxSide, maxTotalBytes, frames);
+			return DecodeGIF(bytes, maxFrames, maxPixels, maxTotalBytes, frames);
 		}
 		if (bytes.size() >= 8 && (std::memcmp(bytes.data(), "II\x2A\x00", 4) == 0 || std::memcmp(bytes.data(), "MM\x00\x2A", 4) == 0))
 		{
-			return DecodeTIFF(bytes, maxFrames, maxSide, maxTotalBytes, frames);
+			return DecodeTIFF(bytes, maxFrames, maxPixels, maxTotalBytes, frames);
 		}
 		return false;
 	}

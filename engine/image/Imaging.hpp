@@ -29,9 +29,10 @@ namespace orx::imaging
 	std::vector<EncoderInfo> GetImageEncoders();
 
 	// The frames of a GIF (composed on its logical screen, as a viewer shows them) or of a TIFF (one per
-	// page), at most maxFrames (0: all). False for data that is neither or that is damaged; sides above
-	// maxSide and frames that would need more than maxTotalBytes of pixels are refused too.
-	bool DecodeFrames(std::span<const uint8> bytes, size_t maxFrames, uint32 maxSide, size_t maxTotalBytes,
+	// page), at most maxFrames (0: all). False for data that is neither or that is damaged, with the
+	// frames read before the damage left in frames; a frame of more than maxPixels and frames that
+	// would need more than maxTotalBytes of pixels together are refused too.
+	bool DecodeFrames(std::span<const uint8> bytes, size_t maxFrames, uint64 maxPixels, size_t maxTotalBytes,
 		std::vector<Frame>& frames);
 
 	// The file bytes of one picture through the encoder with that class id; empty on failure
@@ -52,12 +53,12 @@ namespace orx::imaging
 	}
 
 	// The two formats, one file each.
-	bool DecodeGIF(std::span<const uint8> bytes, size_t maxFrames, uint32 maxSide, size_t maxTotalBytes,
+	bool DecodeGIF(std::span<const uint8> bytes, size_t maxFrames, uint64 maxPixels, size_t maxTotalBytes,
 		std::vector<Frame>& frames);
 
 	std::vector<uint8> EncodeGIF(const uint8* bgra, uint32 width, uint32 height);
 
-	bool DecodeTIFF(std::span<const uint8> bytes, size_t maxFrames, uint32 maxSide, size_t maxTotalBytes,
+	bool DecodeTIFF(std::span<const uint8> bytes, size_t maxFrames, uint64 maxPixels, size_t maxTotalBytes,
 		std::vector<Frame>& frames);
 
 	std::vector<uint8> EncodeTIFF(const uint8* bgra, uint32 width, uint32 height);

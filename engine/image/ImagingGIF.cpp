@@ -85,7 +85,7 @@ namespace orx::imaging
 		}
 	}
 
-	bool DecodeGIF(const std::span<const uint8> bytes, const size_t maxFrames, const uint32 maxSide,
+	bool DecodeGIF(const std::span<const uint8> bytes, const size_t maxFrames, const uint64 maxPixels,
 		const size_t maxTotalBytes, std::vector<Frame>& frames)
 	{
 		Input input{ bytes.data(), bytes.size(), 0 };
@@ -98,7 +98,7 @@ namespace orx::imaging
 		}
 		const uint32 width = static_cast<uint32>(std::max(gif->SWidth, 0));
 		const uint32 height = static_cast<uint32>(std::max(gif->SHeight, 0));
-		if (width == 0 || height == 0 || width > maxSide || height > maxSide)
+		if (width == 0 || height == 0 || uint64(width) * height > maxPixels)
 		{
 			return false;
 		}
@@ -149,8 +149,7 @@ namespace orx::imaging
 				return false;
 			}
 			const GifImageDesc& desc = gif->Image;
-			if (desc.Width <= 0 || desc.Height <= 0 || static_cast<uint32>(desc.Width) > maxSide
-				|| static_cast<uint32>(desc.Height) > maxSide)
+			if (desc.Width <= 0 || desc.Height <= 0 || uint64(desc.Width) * uint64(desc.Height) > maxPixels)
 			{
 				return false;
 			}

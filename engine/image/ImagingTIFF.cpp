@@ -1,5 +1,6 @@
-// TIFF through libtiff over memory: every page read through libtiff's RGBA interface (so any
-// photometric and bit depth it supports), written as 8-bit RGBA with unassociated alpha and LZW.
+// TIFF through libtiff over memory: 8- and 16-bit RGB and RGBA pages read as stored, every other
+// page through libtiff's RGBA interface (so any photometric and bit depth it supports); written as
+// 8-bit RGBA with unassociated alpha and LZW.
 #include <algorithm>
 #include <cstring>
 #include <tiffio.h>
@@ -107,21 +108,131 @@ namespace orx::imaging
 			(void)once;
 		}
 
-		// 8-bit RGBA in strips with unassociated alpha: the bytes as stored, which libtiff's RGBA
-		// interface would premultiply.
-		bool IsPlainRGBA(TIFF* tiff)
+		// The layout of a page that is read as stored: 8- or 16-bit unsigned RGB or RGBA, samples
+		// interleaved, top row first, in strips or tiles. libtiff's RGBA interface would premultiply
+		// alpha in 8 bits, losing levels where alpha is low.
+		struct DirectLayout
 		{
-			uint16_t bits = 0, samples = 0, photometric = 0, planar = PLANARCONFIG_CONTIG, orientation = ORIENTATION_TOPLEFT;
-			uint16_t extraCount = 0;
+			uint32 bits = 0;
+			uint32 samples = 0;
+			bool associated = false;
+		};
+
+		bool DirectLayoutOf(TIFF* tiff, DirectLayout& layout)
+		{
+			uint16_t bits = 0, samples = 0, photometric = 0, planar = PLANARCONFIG_CONTIG;
+			uint16_t orientation = ORIENTATION_TOPLEFT, format = SAMPLEFORMAT_UINT, extraCount = 0;
 			uint16_t* extra = nullptr;
 			TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
 			TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
 			TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
 			TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+			TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
 			TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
-			return TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) && photometric == PHOTOMETRIC_RGB
-				&& bits == 8 && samples == 4 && planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT
-				&& !TIFFIsTiled(tiff) && extraCount == 1 && extra && extra[0] == EXTRASAMPLE_UNASSALPHA;
+			if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) || photometric != PHOTOMETRIC_RGB
+				|| (bits != 8 && bits != 16) || planar != PLANARCONFIG_CONTIG || orientation != ORIENTATION_TOPLEFT
+				|| format != SAMPLEFORMAT_UINT)
+			{
+				return false;
+			}
+			const bool alpha = samples == 4 && extraCount == 1 && extra
+				&& (extra[0] == EXTRASAMPLE_UNASSALPHA || extra[0] == EXTRASAMPLE_ASSOCALPHA);
+			if (!(samples == 3 && extraCount == 0) && !alpha)
+			{
+				return false;
+			}
+			layout = DirectLayout{ bits, samples, alpha && extra[0] == EXTRASAMPLE_ASSOCALPHA };
+			return true;
+		}
+
+		// 16-bit levels to 8 bits, rounded to the nearest (v / 257).
+		uint8 To8(const uint32 v)
+		{
+			return static_cast<uint8>((v + 128) / 257);
+		}
+
+		// count pixels of stored samples to B, G, R, A bytes.
+		void ConvertPixels(const DirectLayout& layout, const uint8* source, const size_t count, uint8* out)
+		{
+			const uint16* wide = reinterpret_cast<const uint16*>(source);
+			for (size_t i = 0; i < count; ++i, out += 4)
+			{
+				uint32 v[4] = { 0, 0, 0, layout.bits == 8 ? 255u : 65535u };
+				for (uint32 k = 0; k < layout.samples; ++k)
+				{
+					v[k] = layout.bits == 8 ? source[i * layout.samples + k] : wide[i * layout.samples + k];
+				}
+				if (layout.associated)
+				{
+					const uint32 top = v[3];
+					for (uint32 k = 0; k < 3; ++k)
+					{
+						v[k] = top == 0 ? 0 : std::min(top, (v[k] * (layout.bits == 8 ? 255u : 65535u) + top / 2) / top);
+					}
+				}
+				for (uint32 k = 0; k < 4; ++k)
+				{
+					const uint8 byte = layout.bits == 8 ? static_cast<uint8>(v[k]) : To8(v[k]);
+					out[k == 3 ? 3 : 2 - k] = byte;
+				}
+			}
+		}
+
+		bool ReadDirect(TIFF* tiff, const DirectLayout& layout, const uint32 width, const uint32 height,
+			std::vector<uint8>& out)
+		{
+			const size_t pixelBytes = size_t(layout.samples) * layout.bits / 8;
+			std::vector<uint8> buffer;
+			if (TIFFIsTiled(tiff))
+			{
+				uint32_t tileWidth = 0, tileHeight = 0;
+				TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+				TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight);
+				const tmsize_t tileBytes = TIFFTileSize(tiff);
+				if (tileWidth == 0 || tileHeight == 0 || tileBytes <= 0
+					|| static_cast<uint64>(tileBytes) != uint64(tileWidth) * tileHeight * pixelBytes)
+				{
+					return false;
+				}
+				buffer.resize(static_cast<size_t>(tileBytes));
+				for (uint32 y0 = 0; y0 < height; y0 += tileHeight)
+				{
+					for (uint32 x0 = 0; x0 < width; x0 += tileWidth)
+					{
+						if (TIFFReadTile(tiff, buffer.data(), x0, y0, 0, 0) != tileBytes)
+						{
+							return false;
+						}
+						const uint32 columns = std::min(tileWidth, width - x0);
+						for (uint32 row = 0; row < tileHeight && y0 + row < height; ++row)
+						{
+							ConvertPixels(layout, buffer.data() + size_t(row) * tileWidth * pixelBytes, columns,
+								out.data() + (size_t(y0 + row) * width + x0) * 4);
+						}
+					}
+				}
+				return true;
+			}
+			uint32_t rowsPerStrip = 0;
+			TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+			rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, height);
+			const size_t rowBytes = size_t(width) * pixelBytes;
+			if (static_cast<uint64>(TIFFScanlineSize(tiff)) != rowBytes)
+			{
+				return false;
+			}
+			buffer.resize(rowBytes * rowsPerStrip);
+			for (uint32 y0 = 0; y0 < height; y0 += rowsPerStrip)
+			{
+				const uint32 rows = std::min(rowsPerStrip, height - y0);
+				const tmsize_t wanted = static_cast<tmsize_t>(rowBytes * rows);
+				if (TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, y0, 0), buffer.data(), wanted) != wanted)
+				{
+					return false;
+				}
+				ConvertPixels(layout, buffer.data(), size_t(rows) * width, out.data() + size_t(y0) * width * 4);
+			}
+			return true;
 		}
 
 		bool HasAlpha(TIFF* tiff)
@@ -132,18 +243,28 @@ namespace orx::imaging
 			return extraCount > 0 && extra && (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
 		}
 
-		bool ReadPlainRGBA(TIFF* tiff, const uint32 width, const uint32 height, std::vector<uint8>& out)
+		// Any other layout through libtiff's RGBA interface, to B, G, R, A bytes.
+		bool ReadThroughRGBA(TIFF* tiff, const uint32 width, const uint32 height, std::vector<uint8>& pixels)
 		{
-			if (TIFFScanlineSize(tiff) != static_cast<tmsize_t>(width) * 4)
+			// Words 0xAABBGGRR, so the bytes come out R, G, B, A, top row first, colour premultiplied
+			// by alpha; it is divided out again, as a straight-alpha picture holds it.
+			if (!TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(pixels.data()),
+				ORIENTATION_TOPLEFT, 1))
 			{
 				return false;
 			}
-			for (uint32 y = 0; y < height; ++y)
+			const bool alpha = HasAlpha(tiff);
+			for (size_t i = 0; i < pixels.size(); i += 4)
 			{
-				if (TIFFReadScanline(tiff, out.data() + size_t(y) * width * 4, y, 0) != 1)
+				if (alpha)
 				{
-					return false;
+					const uint32 a = pixels[i + 3];
+					for (size_t k = 0; k < 3; ++k)
+					{
+						pixels[i + k] = a == 0 ? 0 : static_cast<uint8>(std::min<uint32>(255, (pixels[i + k] * 255u + a / 2) / a));
+					}
 				}
+				std::swap(pixels[i], pixels[i + 2]);
 			}
 			return true;
 		}
@@ -156,7 +277,7 @@ namespace orx::imaging
 		}
 	}
 
-	bool DecodeTIFF(const std::span<const uint8> bytes, const size_t maxFrames, const uint32 maxSide,
+	bool DecodeTIFF(const std::span<const uint8> bytes, const size_t maxFrames, const uint64 maxPixels,
 		const size_t maxTotalBytes, std::vector<Frame>& frames)
 	{
 		Memory memory;
@@ -169,13 +290,13 @@ namespace orx::imaging
 		}
 		bool ok = true;
 		size_t total = 0;
-		do
+		for (;;)
 		{
 			uint32_t width = 0, height = 0;
 			TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
 			TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
 			char message[1024] = {};
-			if (width == 0 || height == 0 || width > maxSide || height > maxSide || !TIFFRGBAImageOK(tiff, message))
+			if (width == 0 || height == 0 || uint64(width) * height > maxPixels || !TIFFRGBAImageOK(tiff, message))
 			{
 				ok = false;
 				break;
@@ -188,43 +309,25 @@ namespace orx::imaging
 				break;
 			}
 			Frame frame{ width, height, std::vector<uint8>(frameBytes) };
-			std::vector<uint8>& pixels = frame.bgra;
-			if (IsPlainRGBA(tiff))
+			DirectLayout layout;
+			ok = DirectLayoutOf(tiff, layout) ? ReadDirect(tiff, layout, width, height, frame.bgra)
+				: ReadThroughRGBA(tiff, width, height, frame.bgra);
+			if (!ok)
 			{
-				if (!ReadPlainRGBA(tiff, width, height, pixels))
-				{
-					ok = false;
-					break;
-				}
-			}
-			else
-			{
-				// Words 0xAABBGGRR, so the bytes come out R, G, B, A, top row first, colour premultiplied
-				// by alpha; it is divided out again, as a straight-alpha picture holds it.
-				if (!TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(pixels.data()),
-					ORIENTATION_TOPLEFT, 1))
-				{
-					ok = false;
-					break;
-				}
-				if (HasAlpha(tiff))
-				{
-					for (size_t i = 0; i < frameBytes; i += 4)
-					{
-						const uint32 a = pixels[i + 3];
-						for (size_t k = 0; k < 3; ++k)
-						{
-							pixels[i + k] = a == 0 ? 0 : static_cast<uint8>(std::min<uint32>(255, (pixels[i + k] * 255u + a / 2) / a));
-						}
-					}
-				}
-			}
-			for (size_t i = 0; i < frameBytes; i += 4)
-			{
-				std::swap(pixels[i], pixels[i + 2]);
+				break;
 			}
 			frames.push_back(std::move(frame));
-		} while ((maxFrames == 0 || frames.size() < maxFrames) && TIFFReadDirectory(tiff));
+			if ((maxFrames != 0 && frames.size() >= maxFrames) || TIFFLastDirectory(tiff))
+			{
+				break;
+			}
+			// A next page that cannot be read is damage, not the end of the file.
+			if (!TIFFReadDirectory(tiff))
+			{
+				ok = false;
+				break;
+			}
+		}
 		TIFFClose(tiff);
 		return ok && !frames.empty();
 	}

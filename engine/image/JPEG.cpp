@@ -36,6 +36,43 @@ namespace orx
 			static JPEGHandle compressor(tjInitCompress());
 			return compressor.handle;
 		}
+
+		// A Huffman-coded scan spends at least one bit on every 8 x 8 block of a component it codes,
+		// and every component covers at least a quarter of each side: larger sides could not come out
+		// of the file's bytes. Arithmetic coding has no such floor, so only the pixel budget holds it.
+		bool SidesFitTheData(const std::span<const uint8> bytes, const uint64 width, const uint64 height)
+		{
+			size_t position = 2;
+			while (position + 4 <= bytes.size())
+			{
+				if (bytes[position] != 0xFF)
+				{
+					return true;
+				}
+				while (position < bytes.size() && bytes[position] == 0xFF)
+				{
+					++position;
+				}
+				if (position + 3 > bytes.size())
+				{
+					return true;
+				}
+				const uint8 marker = bytes[position++];
+				const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+				if (frame)
+				{
+					const bool arithmetic = marker >= 0xC9;
+					const uint64 blocks = ((width + 31) / 32) * ((height + 31) / 32);
+					return arithmetic || blocks <= uint64(bytes.size()) * 8;
+				}
+				if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+				{
+					continue;
+				}
+				position += (size_t(bytes[position]) << 8) | bytes[position + 1];
+			}
+			return true;
+		}
 	}
 
 	Image decodeJPEGFromMemory(const std::span<const uint8> bytes)
@@ -51,8 +88,8 @@ namespace orx
 		{
 			return Image();
 		}
-		if (width <= 0 || height <= 0 || static_cast<uint32>(width) > ImageMaxSide
-			|| static_cast<uint32>(height) > ImageMaxSide)
+		if (width <= 0 || height <= 0 || !ImageSizeFits(uint64(width), uint64(height))
+			|| !SidesFitTheData(bytes, uint64(width), uint64(height)))
 		{
 			return Image();
 		}

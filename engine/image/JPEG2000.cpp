@@ -163,8 +163,22 @@ namespace orx
 			// The sides are known after the header; refuse before the decoder allocates samples.
 			const uint64 width = decoded->x1 > decoded->x0 ? decoded->x1 - decoded->x0 : 0;
 			const uint64 height = decoded->y1 > decoded->y0 ? decoded->y1 - decoded->y0 : 0;
-			ok = width > 0 && height > 0 && width <= ImageMaxSide && height <= ImageMaxSide
-				&& decoded->numcomps > 0;
+			ok = ImageSizeFits(width, height) && decoded->numcomps > 0;
+			// The decoder holds 32 bits a sample of every component it decodes: only the four used
+			// are decoded, and their samples are held to the pixel budget too (1 GiB of decoder memory).
+			uint64 samples = 0;
+			for (uint32 k = 0; ok && k < std::min<uint32>(decoded->numcomps, 4); ++k)
+			{
+				const opj_image_comp_t& c = decoded->comps[k];
+				ok = c.dx > 0 && c.dy > 0;
+				samples += ok ? ((width + c.dx - 1) / c.dx) * ((height + c.dy - 1) / c.dy) : 0;
+			}
+			ok = ok && samples <= ImageMaxPixels;
+			if (ok && decoded->numcomps > 4)
+			{
+				const OPJ_UINT32 used[4] = { 0, 1, 2, 3 };
+				ok = opj_set_decoded_components(codec, 4, used, OPJ_FALSE);
+			}
 		}
 		ok = ok && opj_decode(codec, stream, decoded) && opj_end_decompress(codec, stream);
 		if (stream)
@@ -179,13 +193,17 @@ namespace orx
 			// Colour profiles are not applied; opj_image_destroy frees the profile with the image.
 			const uint32 width = decoded->x1 - decoded->x0;
 			const uint32 height = decoded->y1 - decoded->y0;
-			// Grey repeats component 0; two-component files take the first as grey as well.
-			const opj_image_comp_t* channel[3];
+			// Grey repeats component 0; two-component files take the first as grey as well. A fourth
+			// component, or the second of two marked as opacity, is the alpha.
+			const opj_image_comp_t* channel[4];
 			for (uint32 k = 0; k < 3; ++k)
 			{
 				channel[k] = &decoded->comps[decoded->numcomps >= 3 ? k : 0];
 				ok = ok && ComponentUsable(*channel[k]);
 			}
+			channel[3] = decoded->numcomps >= 4 ? &decoded->comps[3]
+				: (decoded->numcomps == 2 && decoded->comps[1].alpha ? &decoded->comps[1] : nullptr);
+			ok = ok && (!channel[3] || ComponentUsable(*channel[3]));
 			if (ok)
 			{
 				image.resize(width, height);
@@ -194,16 +212,20 @@ namespace orx
 				{
 					for (uint32 x = 0; x < width; ++x, ++pixel)
 					{
-						uint8 value[3];
-						for (uint32 k = 0; k < 3; ++k)
+						uint8 value[4] = { 0, 0, 0, 255 };
+						for (uint32 k = 0; k < 4; ++k)
 						{
+							if (!channel[k])
+							{
+								continue;
+							}
 							// Subsampled components are stretched over the image.
 							const opj_image_comp_t& c = *channel[k];
 							const uint32 cx = std::min<uint32>(static_cast<uint32>(uint64(x) * c.w / width), c.w - 1);
 							const uint32 cy = std::min<uint32>(static_cast<uint32>(uint64(y) * c.h / height), c.h - 1);
 							value[k] = ToByte(c.data[size_t(cy) * c.w + cx], c);
 						}
-						*pixel = Color(value[0], value[1], value[2], 255);
+						*pixel = Color(value[0], value[1], value[2], value[3]);
 					}
 				}
 			}

@@ -128,13 +128,17 @@ namespace orx
 			}
 			png_set_read_fn(png, input, read);
 			png_set_sig_bytes(png, 8);
-			// libpng refuses larger sides before any pixel memory is taken.
-			png_set_user_limits(png, ImageMaxSide, ImageMaxSide);
+			// libpng refuses longer sides before any pixel memory is taken.
+			png_set_user_limits(png, static_cast<png_uint_32>(ImageMaxPixels), static_cast<png_uint_32>(ImageMaxPixels));
 			png_read_info(png, info);
 
 			png_uint_32 width = 0, height = 0;
 			int bitDepth = 0, colorType = 0;
 			png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+			if (!ImageSizeFits(width, height))
+			{
+				return false;
+			}
 			const uint64 filteredBytes = static_cast<uint64>(height)
 				* (1 + (static_cast<uint64>(width) * png_get_channels(png, info) * bitDepth + 7) / 8);
 			if (filteredBytes > sourceSize * DeflateMaxRatio)
@@ -177,8 +181,7 @@ namespace orx
 			png_read_update_info(png, info);
 
 			png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-			if (png_get_channels(png, info) != 4 || bitDepth != 8 || width == 0 || height == 0
-				|| width > ImageMaxSide || height > ImageMaxSide)
+			if (png_get_channels(png, info) != 4 || bitDepth != 8 || !ImageSizeFits(width, height))
 			{
 				return false;
 			}

@@ -40,7 +40,7 @@ namespace orx
 		{
 			return Image();
 		}
-		if (width > ImageMaxSide || height > ImageMaxSide)
+		if (!ImageSizeFits(width, height))
 		{
 			LogDamaged(u"decodeTGA()", reader.path());
 			return Image();

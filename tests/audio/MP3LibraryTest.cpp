@@ -49,3 +49,25 @@ TEST(MP3Library, ALibraryWithoutTheEntryPointsFailsStartUp)
 	const std::string log = work.dir().readBytes("test_audio_log.html");
 	EXPECT_NE(log.find("mpg123_init が見つかりません。"), std::string::npos) << log;
 }
+
+// A library with all entry points but one fails start-up, and decoding afterwards calls none of them
+// (one of them is missing, so a call through the others would reach a null one).
+TEST(MP3Library, APartlyFoundLibraryIsNeverCalled)
+{
+	orx::test::WorkingDir work;
+	ASSERT_TRUE(work.entered());
+	std::filesystem::create_directories("engine/dll");
+	std::filesystem::copy_file(ORVEX_PARTIAL_MPG123, "engine/dll/libmpg123.so");
+	work.dir().writeBytes("a.mp3", std::string(4096, '\xFF'));
+	{
+		OrvexEngine engine;
+		EXPECT_FALSE(OrvexEngine::GetMP3()->init());
+		EXPECT_FALSE(OrvexEngine::GetMP3()->decode(u"a.mp3"));
+		void* library = ::dlopen(std::filesystem::absolute("engine/dll/libmpg123.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+		ASSERT_NE(library, nullptr);
+		const int* calls = static_cast<const int*>(::dlsym(library, "partial_mpg123_calls"));
+		ASSERT_NE(calls, nullptr);
+		EXPECT_EQ(*calls, 0);
+		::dlclose(library);
+	}
+}

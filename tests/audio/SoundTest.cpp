@@ -204,6 +204,31 @@ TEST_F(SoundPlayback, LoopWrapsAndThePositionFollows)
 	}
 }
 
+// The position comes from one reading of the voice: a buffer that ends between two readings would
+// pair the restarted count with the offset a seek left, and wrap.
+TEST_F(SoundPlayback, PositionIsReadInOneStep)
+{
+	const Sound sound(Ramp(100));
+	ASSERT_TRUE(sound.play());
+	render(30);
+	sound.setPosSample(10);	// the count runs on past the flush, so the offset takes up 20
+	render(20);
+	ASSERT_EQ(sound.posSample(), 30u);
+	bool ran = false;
+	Mixer::SetStateReadHook([&] {
+		if (!ran)
+		{
+			ran = true;
+			render(200);	// the sound ends right after the first reading
+		}
+	});
+	const uint64 position = sound.posSample();
+	Mixer::SetStateReadHook({});
+	EXPECT_TRUE(ran);
+	EXPECT_EQ(position, 30u);
+	EXPECT_EQ(sound.posSample(), 0u);
+}
+
 TEST_F(SoundPlayback, SeekWhilePlayingAndAfterLoopWraps)
 {
 	const Sound sound(Ramp(1000), SoundLoop{ 1, 500, 0 });

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include "audio/AudioTestUtil.hpp"
+#include "engine/audio/WAVFile.hpp"
 #include "engine/audio/Wave.hpp"
 
 using namespace orx;
@@ -75,6 +76,8 @@ TEST(Wave, ReadsEveryLayoutAndRefusesDamagedFiles)
 		{ "half a frame only", Riff(Bytes().fmt(1, 2, 44100, 16).text("data").u32(2).i16(5).str()), 0, 0, 0, 0 },
 		{ "24-bit", Riff(Bytes().fmt(1, 2, 44100, 24).text("data").u32(6).fill(6).str()), 0, 0, 0, 0 },
 		{ "3 channels", Riff(Bytes().fmt(1, 3, 44100, 16).text("data").u32(6).fill(6).str()), 0, 0, 0, 0 },
+		{ "8-bit A-law", Riff(Bytes().fmt(6, 1, 8000, 8).text("data").u32(4).u8(0xD5).u8(0x55).u8(0x2A).u8(0xAA).str()), 0, 0, 0, 0 },
+		{ "8-bit mu-law", Riff(Bytes().fmt(7, 2, 8000, 8).text("data").u32(4).u8(0xFF).u8(0x7F).u8(0x80).u8(0x00).str()), 0, 0, 0, 0 },
 		{ "32-bit integer", Riff(Bytes().fmt(1, 2, 44100, 32).text("data").u32(8).fill(8).str()), 0, 0, 0, 0 },
 		{ "no channels", Riff(Bytes().fmt(1, 0, 44100, 16).text("data").u32(8).fill(8).str()), 0, 0, 0, 0 },
 		{ "short fmt chunk", Riff(Bytes().text("fmt ").u32(12).u16(1).u16(2).u32(44100).u32(176400)
@@ -127,6 +130,23 @@ TEST(Wave, WavRoundTripAndSavingRules)
 	EXPECT_EQ(back.samplingRate(), 22050u);
 	EXPECT_EQ(std::memcmp(back.data(), wave.data(), wave.sizeBytes()), 0);
 
+	// Every header field as a reader of 16-bit stereo PCM expects it.
+	const std::string header = dir.readBytes("out/sub/a.wav").substr(0, 44);
+	const auto u32 = [&](const size_t at) { uint32 v = 0; std::memcpy(&v, header.data() + at, 4); return v; };
+	const auto u16 = [&](const size_t at) { uint16 v = 0; std::memcpy(&v, header.data() + at, 2); return uint32(v); };
+	EXPECT_EQ(header.substr(0, 4), "RIFF");
+	EXPECT_EQ(u32(4), 36u + 4u * 1234u);
+	EXPECT_EQ(header.substr(8, 8), "WAVEfmt ");
+	EXPECT_EQ(u32(16), 16u);
+	EXPECT_EQ(u16(20), 1u);
+	EXPECT_EQ(u16(22), 2u);
+	EXPECT_EQ(u32(24), 22050u);
+	EXPECT_EQ(u32(28), 22050u * 4u);	// byte rate
+	EXPECT_EQ(u16(32), 4u);	// block align
+	EXPECT_EQ(u16(34), 16u);
+	EXPECT_EQ(header.substr(36, 4), "data");
+	EXPECT_EQ(u32(40), 4u * 1234u);
+
 	// An unknown extension is written as WAV under that very path.
 	ASSERT_TRUE(wave.save(dir / "a.txt"));
 	EXPECT_EQ(dir.readBytes("a.txt").substr(0, 4), "RIFF");
@@ -146,7 +166,30 @@ TEST(Wave, UnknownAndMissingFilesLoadEmpty)
 	EXPECT_FALSE(Wave::load(dir / "missing.wav"));
 	dir.writeBytes("short.ogg", "Ogg");
 	EXPECT_FALSE(Wave::load(dir / "short.ogg"));
-	// First bytes decide over the extension: Ogg bytes in a .wav file go to the Vorbis reader.
-	dir.writeBytes("fake.wav", std::string("OggS") + std::string(60, '\x01'));
-	EXPECT_FALSE(Wave::load(dir / "fake.wav"));
+	// First bytes decide over the extension: a real Ogg Vorbis file named .wav loads through the
+	// Vorbis reader (the WAV reader would find no RIFF header and give nothing).
+	ASSERT_TRUE(Wave(20000, 22050, 440.0).save(dir / "real.ogg"));
+	std::filesystem::rename(dir.nativeChild("real.ogg"), dir.nativeChild("fake.wav"));
+	const Wave vorbis = Wave::load(dir / "fake.wav");
+	EXPECT_GT(vorbis.lengthSample(), 15000u);
+	EXPECT_EQ(vorbis.samplingRate(), 22050u);
+}
+
+// A RIFF file holds at most 2^32 - 1 bytes after its first 8: the header of more frames would wrap
+// its sizes, so none is made and the writer refuses the Wave.
+TEST(Wave, WAVHeaderRefusesWhatRIFFCannotHold)
+{
+	const Optional<WAVHeader> largest = MakeWAVHeader(WAVMaxFrames, 44100);
+	ASSERT_TRUE(largest);
+	uint32 riffSize = 0, dataSize = 0;
+	std::memcpy(&riffSize, largest->data() + 4, 4);
+	std::memcpy(&dataSize, largest->data() + 40, 4);
+	EXPECT_EQ(uint64(dataSize), WAVMaxFrames * 4);
+	EXPECT_EQ(uint64(riffSize), WAVMaxFrames * 4 + 36);
+	EXPECT_GE(riffSize, 0xFFFFFFFFu - 4);
+	for (const uint64 frames : { WAVMaxFrames + 1, uint64(1) << 30, uint64(1) << 32 })
+	{
+		SCOPED_TRACE(frames);
+		EXPECT_FALSE(MakeWAVHeader(frames, 44100));
+	}
 }

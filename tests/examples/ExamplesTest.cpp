@@ -108,11 +108,14 @@ TEST(Examples, EachDrawsAndEndsOnEscape)
 		const std::string log = dir.nativeChild(std::string(c.program) + "_log.html");
 		ASSERT_TRUE(WaitFor([&] { return ReadFile(log).find("メインスレッドを開始しました") != std::string::npos; }, 30000));
 		std::this_thread::sleep_for(std::chrono::milliseconds(500));
-		// Held for longer than a slow frame on a busy machine.
-		x.tool("/usr/bin/xdotool", { "windowfocus", "--sync", wid, "keydown", "Print" });
-		std::this_thread::sleep_for(std::chrono::milliseconds(500));
-		x.tool("/usr/bin/xdotool", { "windowfocus", "--sync", wid, "keyup", "Print" });
-		ASSERT_TRUE(WaitFor([&] { return !Screenshots(dir).empty(); }, 30000)) << ReadFile(log);
+		// Held for longer than a slow frame, and pressed again while no frame saw it: a frame on a
+		// busy machine can take longer than the hold (held longer, the key would repeat).
+		ASSERT_TRUE(WaitFor([&] {
+			x.tool("/usr/bin/xdotool", { "windowfocus", "--sync", wid, "keydown", "Print" });
+			std::this_thread::sleep_for(std::chrono::milliseconds(500));
+			x.tool("/usr/bin/xdotool", { "windowfocus", "--sync", wid, "keyup", "Print" });
+			return WaitFor([&] { return !Screenshots(dir).empty(); }, 10000);
+		}, 60000)) << ReadFile(log);
 
 		x.tool("/usr/bin/xdotool", { "windowfocus", "--sync", wid, "key", "Escape" });
 		EXPECT_EQ(test::WaitExit(pid, 30000), std::optional<int>(0)) << ReadFile(dir.nativeChild("stderr.txt"));

@@ -54,6 +54,23 @@ namespace orx::test
 		EXPECT_EQ(meshes->indexCount(0), 36u);
 	}
 
+	// Box and Sphere queue the built-in box and sphere, whose ids are their own.
+	TEST_F(SceneFixture, BoxAndSphereDrawTheirBuiltinMeshes)
+	{
+		Box(Vec3(1, 2, 3), Vec3(2, 2, 2)).draw(ColorF(1, 0, 0, 1), none);
+		Sphere(Vec3(-1, 0, 4), 3).draw(ColorF(0, 1, 0, 1), none);
+		const SceneDrawList& list = scene->drawList(SceneList::Deferred);
+		ASSERT_EQ(list.meshes.size(), 2u);
+		const uint32 box = scene->builtinMesh(1).id();
+		const uint32 sphere = scene->builtinMesh(2).id();
+		ASSERT_NE(box, 0u);
+		ASSERT_NE(sphere, 0u);
+		ASSERT_NE(box, sphere);
+		EXPECT_EQ(list.meshes[0].id(), box);
+		EXPECT_EQ(list.meshes[1].id(), sphere);
+		EXPECT_TRUE(frame());
+	}
+
 	TEST_F(SceneFixture, EmptyMeshObjectGivesTheNullMesh)
 	{
 		MeshObject noIndices = createBoxMesh(Vec3(1, 1, 1), false);

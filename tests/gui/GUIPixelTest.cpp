@@ -256,3 +256,49 @@ TEST_F(GUIFixture, DisabledFramelessAndCursor)
 	const Image after = shot();
 	expectNear(at(after, 198, 198), Background);
 }
+
+TEST_F(GUIFixture, SliderPositionSetBeyondTheBarKeepsTheTrackWithinIt)
+{
+	const GUIStyle style = GUIStyle::fromColor(Color(0, 140, 220, 255));
+	GUI g(style);
+	g.addSlider(u"s", 0, 1, 0, 100);
+	g.setValue(GUIWidgetType::Slider, u"s", 140); // stored as it is
+	frame(Away, false);
+	const Image image = shot();
+	const WidgetSliderState s = g.getSliderState(u"s");
+	ASSERT_EQ(s.handlePos, 140);
+	const int32 barX = s.region.x + s.handleWidth / 2;
+	const int32 barBottom = s.region.y + s.height / 3 + s.height / 3 - 1;
+	expectNear(at(image, barX + 50, barBottom), style.trackOn);
+	// Between the bar's end and the handle: the window, not a track drawn past the bar.
+	expectNear(at(image, barX + s.barLength + 4, barBottom), blend(*style.background, Background));
+}
+
+TEST_F(GUIFixture, BackgroundTextureTiledAtItsPixelSizeOrStretched)
+{
+	GUIStyle style = GUIStyle::fromColor(Color(0, 140, 220, 255));
+	style.backgroundTexture = Checker();
+	GUIStyle stretched = style;
+	stretched.tileBackground = false;
+	GUI tiled(style), whole(stretched);
+	for (const GUI* g : { &tiled, &whole })
+	{
+		g->addSpace(u"s", Point(130, 70));
+	}
+	whole.setPos(Point(200, 0));
+	frame(Away, false);
+	const Image image = shot();
+	const Color red(220, 30, 30), white(255, 255, 255);
+	const Rect t = tiled.getRect();
+	ASSERT_EQ(t, Rect(0, 0, 160, 100));
+	SCOPED_TRACE("tiled: the 8-pixel checker repeats from the window's corner");
+	expectNear(at(image, t.x + 9, t.y + 9), red, 12);
+	expectNear(at(image, t.x + 11, t.y + 9), white, 12);
+	expectNear(at(image, t.x + 17, t.y + 17), red, 12);
+	expectNear(at(image, t.x + 19, t.y + 17), white, 12);
+	SCOPED_TRACE("stretched: one texel is a fifth of the window wide");
+	const Rect w = whole.getRect();
+	expectNear(at(image, w.x + 50, w.y + 18), white, 12); // texel (2, 1)
+	expectNear(at(image, w.x + 70, w.y + 18), white, 12); // texel (3, 1)
+	expectNear(at(image, w.x + 90, w.y + 18), red, 12); // texel (4, 1)
+}

@@ -1,6 +1,7 @@
 // The GDI+ component: GIF and TIFF reading (first frame and all frames), writing and encoding,
 // animated GIFs, the encoder warnings, and damaged files.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <filesystem>
 #include "engine/image/GDIPlus.hpp"
 #include "engine/image/Imaging.hpp"
@@ -34,6 +35,51 @@ namespace orx::test
 				frames.push_back(std::move(frame));
 			}
 			return frames;
+		}
+
+		uint32 Little32(const std::vector<uint8>& b, const size_t at)
+		{
+			return uint32(b[at]) | uint32(b[at + 1]) << 8 | uint32(b[at + 2]) << 16 | uint32(b[at + 3]) << 24;
+		}
+
+		// Where the directory of page `page` (0 first) of a little-endian TIFF starts; 0 if none.
+		size_t Directory(const std::vector<uint8>& tiff, const uint32 page)
+		{
+			if (tiff.size() < 8 || tiff[0] != 'I' || tiff[1] != 'I')
+			{
+				return 0;
+			}
+			size_t ifd = Little32(tiff, 4);
+			for (uint32 p = 0; p < page && ifd != 0 && ifd + 2 <= tiff.size(); ++p)
+			{
+				const size_t entries = tiff[ifd] | tiff[ifd + 1] << 8;
+				ifd = Little32(tiff, ifd + 2 + entries * 12);
+			}
+			return ifd + 2 <= tiff.size() ? ifd : 0;
+		}
+
+		// Points the strips of page `page` past the end of the file.
+		bool BreakPage(std::vector<uint8>& tiff, const uint32 page)
+		{
+			const size_t ifd = Directory(tiff, page);
+			if (ifd == 0)
+			{
+				return false;
+			}
+			const size_t entries = tiff[ifd] | tiff[ifd + 1] << 8;
+			for (size_t e = 0; e < entries; ++e)
+			{
+				const size_t at = ifd + 2 + e * 12;
+				const uint32 tag = tiff[at] | tiff[at + 1] << 8;
+				const uint32 type = tiff[at + 2] | tiff[at + 3] << 8;
+				if (tag == 273 && type == 4 && Little32(tiff, at + 4) == 1)
+				{
+					const uint32 far = 0x7FFFFF00;
+					std::memcpy(&tiff[at + 8], &far, 4);
+					return true;
+				}
+			}
+			return false;
 		}
 
 		size_t CountOf(const std::vector<uint8>& bytes, const std::vector<uint8>& pattern)
@@ -283,7 +329,91 @@ namespace orx::test
 		gif[6] = 0x60; gif[7] = 0xEA; gif[8] = 0x60; gif[9] = 0xEA;
 		WriteFile(dir.nativeChild("huge.gif"), gif);
 		EXPECT_FALSE(Image::load(dir / "huge.gif"));
+		// A long side alone is no reason to refuse a page.
 		ASSERT_TRUE(RunTool("convert -size 9000x2 xc:red " + Quote(dir.nativeChild("wide.tif"))));
-		EXPECT_FALSE(Image::load(dir / "wide.tif"));
+		const Image wide = Image::load(dir / "wide.tif");
+		ASSERT_EQ(wide.width(), 9000u);
+		EXPECT_EQ(wide.data()[8999], Color(255, 0, 0));
+	}
+
+	// A page that cannot be read fails the whole file, with a line naming the page, instead of the
+	// pages before it passing for all of it; the first page alone still loads.
+	TEST_F(GDIPlusTest, TIFFPageThatCannotBeReadFailsLoadFrames)
+	{
+		ASSERT_TRUE(RunTool("convert -size 5x4 xc:red xc:blue xc:lime -compress none " + Quote(dir.nativeChild("pages.tif"))));
+		const std::vector<uint8> good = ReadFile(dir.nativeChild("pages.tif"));
+		struct Case { const char* name; uint32 page; bool cut; };
+		const Case cases[] = { { "second page's strip past the end", 1, false }, { "third page's directory cut", 2, true } };
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			std::vector<uint8> bytes = good;
+			if (c.cut)
+			{
+				const size_t ifd = Directory(bytes, c.page);
+				ASSERT_NE(ifd, 0u);
+				bytes.resize(ifd + 8);
+			}
+			else
+			{
+				ASSERT_TRUE(BreakPage(bytes, c.page));
+			}
+			WriteFile(dir.nativeChild("broken.tif"), bytes);
+			std::vector<Image> frames(7);
+			const size_t before = log.count();
+			EXPECT_FALSE(GDIPlus().loadFrames(dir / "broken.tif", frames));
+			EXPECT_EQ(frames.size(), 7u);
+			EXPECT_EQ(log.count(), before + 1);
+			EXPECT_TRUE(log.contains("broken.tif")) << log.text();
+			EXPECT_EQ(Image::load(dir / "broken.tif").data()[0], Color(255, 0, 0));
+		}
+	}
+
+	// 16-bit pages with straight alpha are read as stored: every level agrees with ImageMagick's own
+	// reading, where low alpha used to lose colour levels; strips and tiles alike.
+	TEST_F(GDIPlusTest, SixteenBitTIFFWithAlphaMatchesImageMagick)
+	{
+		const uint32 w = 32, h = 20;
+		std::vector<uint8> raw;
+		std::vector<uint16> levels;
+		for (uint32 y = 0; y < h; ++y)
+		{
+			for (uint32 x = 0; x < w; ++x)
+			{
+				// Alpha from 1 to a few hundred of 65535 on the left, up to opaque on the right.
+				const uint32 a = x < w / 2 ? 1 + (x * h + y) * 9 : 65535 - y * 1000;
+				const uint16 v[4] = { uint16(x * 2047 + y * 31), uint16(65535 - x * 1500 - y * 700), uint16(y * 3200 + 77), uint16(a) };
+				for (const uint16 s : v)
+				{
+					levels.push_back(s);
+					raw.push_back(uint8(s >> 8));
+					raw.push_back(uint8(s));
+				}
+			}
+		}
+		WriteFile(dir.nativeChild("deep.rgba"), raw);
+		const std::string source = "-size 32x20 -depth 16 -endian MSB rgba:" + Quote(dir.nativeChild("deep.rgba"));
+		struct Case { const char* file; std::string options; };
+		const Case cases[] = {
+			{ "strips.tif", "-compress zip" },
+			{ "tiles.tif", "-compress none -define tiff:tile-geometry=16x16" },
+			{ "opaque.tif", "-alpha off -compress lzw" },
+		};
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.file);
+			ASSERT_TRUE(RunTool("convert " + source + " " + c.options + " -define tiff:alpha=unassociated " + Quote(dir.nativeChild(c.file))));
+			const Image ours = Image::load(dir / c.file);
+			ASSERT_EQ(ours.width(), w);
+			const Image theirs = MagickPixels(dir.nativeChild(c.file));
+			EXPECT_LE(MaxDifference(ours, theirs), 1);
+			const bool opaque = std::string(c.file) == "opaque.tif";
+			for (size_t i = 0; i < size_t(w) * h; ++i)
+			{
+				const Color p = ours.data()[i];
+				const auto level = [&](const size_t k) { return uint8((levels[i * 4 + k] + 128) / 257); };
+				ASSERT_EQ(p, Color(level(0), level(1), level(2), opaque ? 255 : level(3))) << i;
+			}
+		}
 	}
 }

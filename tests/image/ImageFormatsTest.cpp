@@ -274,7 +274,7 @@ TEST(ImageFormats, DamagedFilesGiveEmptyWithOneLine)
 		{ "tga header cut", "a.tga", TGAHeader(2, 2, 24, 0).substr(0, 17) },
 		{ "tga pixels cut", "a.tga", TGAHeader(2, 2, 32, 0) + std::string(15, '\0') },
 		{ "tga id past the end", "a.tga", TGAHeader(1, 1, 24, 0) + Bytes({ 1 }) },
-		{ "tga too wide", "a.tga", TGAHeader(9000, 1, 24, 0) + std::string(27000, '\0') },
+		{ "tga over the pixel budget", "a.tga", TGAHeader(65535, 65535, 24, 0) + std::string(27000, '\0') },
 		{ "ppm values cut", "a.ppm", "P3\n2 2\n255\n1 2 3 4 5 6 7 8 9\n" },
 		{ "ppm letters among values", "a.ppm", "P3\n1 1\n255\n1 x 3 4 5 6\n" },
 		{ "ppm no size", "a.ppm", "P3\n# nothing but comments\n#\n" },
@@ -283,7 +283,7 @@ TEST(ImageFormats, DamagedFilesGiveEmptyWithOneLine)
 		{ "dds dxt1 blocks cut", "a.dds", DDSHeader(8, 8, "DXT1") + std::string(31, '\0') },
 		{ "dds dxt5 blocks cut", "a.dds", DDSHeader(4, 4, "DXT5") + std::string(15, '\0') },
 		{ "dds huge dxt claim", "a.dds", DDSHeader(8192, 8192, "DXT1") + std::string(8, '\0') },
-		{ "dds too high", "a.dds", DDSHeader(1, 8193, "", 32) + std::string(8193 * 4, '\0') },
+		{ "dds over the pixel budget", "a.dds", DDSHeader(16385, 16384, "", 32) + std::string(8193 * 4, '\0') },
 		{ "dds 32-bit pixels cut", "a.dds", DDSHeader(2, 2, "", 32, 0xFF, 0xFF0000) + std::string(15, '\0') },
 	};
 	for (const Case& c : cases)
@@ -294,6 +294,27 @@ TEST(ImageFormats, DamagedFilesGiveEmptyWithOneLine)
 		EXPECT_FALSE(Image::load(dir / c.file));
 		EXPECT_EQ(log.count(), before + 1) << log.text();
 	}
+}
+
+// Only BMP and PPM hold their sides to 8192; TGA and DDS files of longer sides load whole.
+TEST(ImageFormats, LongSidesLoadWhereTheFormatAllowsThem)
+{
+	TempDir dir;
+	std::string tga = TGAHeader(9000, 2, 24, 0) + std::string(9000 * 2 * 3, '\0');
+	// Rows are stored bottom first: the top row's last pixel is blue, the bottom row's red.
+	tga.replace(tga.size() - 3, 3, Bytes({ 255, 0, 0 }));
+	tga.replace(18 + 9000 * 3 - 3, 3, Bytes({ 0, 0, 255 }));
+	dir.writeBytes("wide.tga", tga);
+	const Image wide = Image::load(dir / "wide.tga");
+	ASSERT_EQ(wide.width(), 9000u);
+	ASSERT_EQ(wide.height(), 2u);
+	EXPECT_EQ(wide.data()[8999], Color(0, 0, 255));
+	EXPECT_EQ(wide.data()[2 * 9000 - 1], Color(255, 0, 0));
+
+	dir.writeBytes("tall.dds", DDSHeader(1, 10000, "", 32, 0xFF, 0xFF0000) + std::string(9999 * 4, '\0') + Bytes({ 1, 2, 3, 4 }));
+	const Image tall = Image::load(dir / "tall.dds");
+	ASSERT_EQ(tall.height(), 10000u);
+	EXPECT_EQ(tall.data()[9999], Color(1, 2, 3, 4));
 }
 
 TEST(ImageFormats, CubeMapDDSIsRefusedWithItsMessage)

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <zlib.h>
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <jpeglib.h>
 #include "engine/base/BinaryReader.hpp"
 #include "engine/image/LibraryCodecs.hpp"
 #include "image/CodecTestSupport.hpp"
@@ -90,19 +92,70 @@ namespace orx::test
 		{
 			return { uint8(v >> 24), uint8(v >> 16), uint8(v >> 8), uint8(v) };
 		}
+
+		long PeakKiB()
+		{
+			rusage usage{};
+			getrusage(RUSAGE_SELF, &usage);
+			return usage.ru_maxrss;
+		}
+
+		// The quadrant colours of the large JPEG: top left, top right, bottom left, bottom right.
+		constexpr uint8 Quadrants[4][3] = { { 200, 30, 30 }, { 30, 200, 30 }, { 30, 30, 200 }, { 220, 220, 40 } };
+
+		// A width x height JPEG of four flat quadrants, written row by row from one row buffer, so
+		// that making it takes next to no memory.
+		bool WriteQuadrantJPEG(const std::string& path, const uint32 width, const uint32 height)
+		{
+			FILE* file = std::fopen(path.c_str(), "wb");
+			if (!file)
+			{
+				return false;
+			}
+			jpeg_compress_struct info{};
+			jpeg_error_mgr errors{};
+			info.err = jpeg_std_error(&errors);
+			jpeg_create_compress(&info);
+			jpeg_stdio_dest(&info, file);
+			info.image_width = width;
+			info.image_height = height;
+			info.input_components = 3;
+			info.in_color_space = JCS_RGB;
+			jpeg_set_defaults(&info);
+			jpeg_set_quality(&info, 75, TRUE);
+			info.dct_method = JDCT_IFAST;
+			jpeg_start_compress(&info, TRUE);
+			std::vector<uint8> rows[2] = { std::vector<uint8>(size_t(width) * 3), std::vector<uint8>(size_t(width) * 3) };
+			for (uint32 half = 0; half < 2; ++half)
+			{
+				for (uint32 x = 0; x < width; ++x)
+				{
+					std::copy(Quadrants[half * 2 + (x >= width / 2)], Quadrants[half * 2 + (x >= width / 2)] + 3, &rows[half][size_t(x) * 3]);
+				}
+			}
+			for (uint32 y = 0; y < height; ++y)
+			{
+				JSAMPROW row = rows[y >= height / 2].data();
+				jpeg_write_scanlines(&info, &row, 1);
+			}
+			jpeg_finish_compress(&info);
+			jpeg_destroy_compress(&info);
+			return std::fclose(file) == 0;
+		}
 	}
 
 	TEST(LibraryCodecs, RoundTripsThroughEveryWriter)
 	{
-		struct Case { const char* name; std::string format; double setting; bool alpha; double minPSNR; };
+		// alphaTolerance -1: the format loads opaque.
+		struct Case { const char* name; std::string format; double setting; int alphaTolerance; double minPSNR; };
 		const Case cases[] = {
-			{ "png is exact with alpha", "png", 0, true, 100.0 },
-			{ "webp lossless is exact with alpha", "webp", 100.0, true, 100.0 },
-			{ "webp lossy keeps alpha", "webp", 90.0, true, 30.0 },
-			{ "jpeg quality 90", "jpg", 90, false, 32.0 },
-			{ "jpeg quality 20 still close", "jpg", 20, false, 24.0 },
-			{ "jpeg 2000 rate 10", "jp2", 10.0, false, 32.0 },
-			{ "jpeg 2000 rate 0 is lossless", "jp2", 0.0, false, 100.0 },
+			{ "png is exact with alpha", "png", 0, 0, 100.0 },
+			{ "webp lossless is exact with alpha", "webp", 100.0, 0, 100.0 },
+			{ "webp lossy keeps alpha", "webp", 90.0, 0, 30.0 },
+			{ "jpeg quality 90", "jpg", 90, -1, 32.0 },
+			{ "jpeg quality 20 still close", "jpg", 20, -1, 24.0 },
+			{ "jpeg 2000 rate 10 keeps alpha closely", "jp2", 10.0, 8, 32.0 },
+			{ "jpeg 2000 rate 0 is lossless", "jp2", 0.0, 0, 100.0 },
 		};
 		const Image tiny[] = { Image(1, 1, Color(10, 20, 30)), PhotoLike(5, 3), PhotoLike(31, 2) };
 		TempDir small;
@@ -127,8 +180,14 @@ namespace orx::test
 			EXPECT_GE(PSNR(source, back), c.minPSNR);
 			for (size_t i = 0; i < size_t(back.width()) * back.height(); ++i)
 			{
-				// JPEG and JPEG 2000 load opaque.
-				ASSERT_EQ(back.data()[i].a, c.alpha ? source.data()[i].a : 255) << "pixel " << i;
+				if (c.alphaTolerance < 0)
+				{
+					ASSERT_EQ(back.data()[i].a, 255) << "pixel " << i;
+				}
+				else
+				{
+					ASSERT_LE(std::abs(back.data()[i].a - source.data()[i].a), c.alphaTolerance) << "pixel " << i;
+				}
 			}
 		}
 	}
@@ -351,14 +410,6 @@ namespace orx::test
 			const Image ours = Decode(c.format, dir / name);
 			Image theirs = MagickPixels(dir.nativeChild(name));
 			ASSERT_TRUE(theirs);
-			if (c.format == "jp2")
-			{
-				// Our reader loads JPEG 2000 opaque; ImageMagick keeps the fourth component.
-				for (size_t i = 0; i < size_t(theirs.width()) * theirs.height(); ++i)
-				{
-					theirs.data()[i].a = 255;
-				}
-			}
 			EXPECT_LE(MaxDifference(ours, theirs), c.tolerance);
 		}
 	}
@@ -429,6 +480,75 @@ namespace orx::test
 			}
 		}
 		EXPECT_FALSE(decodeJPEGFromMemory(jpeg));
+
+		// 16384 x 16384 fits the pixel budget, but a file of a few hundred bytes cannot code that many
+		// blocks: refused before its gigabyte is taken.
+		for (size_t i = 0; i + 8 < jpeg.size(); ++i)
+		{
+			if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0)
+			{
+				jpeg[i + 5] = 0x40; jpeg[i + 6] = 0x00; jpeg[i + 7] = 0x40; jpeg[i + 8] = 0x00;
+				break;
+			}
+		}
+		ASSERT_LT(jpeg.size(), 2000u);
+		const long peakBefore = PeakKiB();
+		EXPECT_FALSE(decodeJPEGFromMemory(jpeg));
+		EXPECT_LT(PeakKiB() - peakBefore, 64 * 1024);
+	}
+
+	// Sides above 8192 load in PNG and JPEG: a 9000 x 600 panorama and a 12000 x 8000 photo.
+	TEST(LibraryCodecs, PicturesWiderThan8192Load)
+	{
+		TempDir dir;
+		Image panorama(9000, 600);
+		for (uint32 y = 0; y < 600; ++y)
+		{
+			for (uint32 x = 0; x < 9000; ++x)
+			{
+				panorama.data()[size_t(y) * 9000 + x] = Color(uint8(x), uint8(x >> 8), uint8(y), uint8(255 - y % 200));
+			}
+		}
+		ASSERT_TRUE(panorama.save(dir / "panorama.png"));
+		EXPECT_EQ(FirstDifference(Image::load(dir / "panorama.png"), panorama), -1);
+
+		ASSERT_TRUE(WriteQuadrantJPEG(dir.nativeChild("photo.jpg"), 12000, 8000));
+		const Image photo = Image::load(dir / "photo.jpg");
+		ASSERT_EQ(photo.width(), 12000u);
+		ASSERT_EQ(photo.height(), 8000u);
+		const uint32 probes[4][2] = { { 3000, 2000 }, { 9000, 2000 }, { 3000, 6000 }, { 11999, 7999 } };
+		for (uint32 q = 0; q < 4; ++q)
+		{
+			SCOPED_TRACE(q);
+			const Color p = photo.data()[size_t(probes[q][1]) * 12000 + probes[q][0]];
+			EXPECT_NEAR(p.r, Quadrants[q][0], 6);
+			EXPECT_NEAR(p.g, Quadrants[q][1], 6);
+			EXPECT_NEAR(p.b, Quadrants[q][2], 6);
+			EXPECT_EQ(p.a, 255);
+		}
+	}
+
+	// The fourth component of a JPEG 2000 file is its alpha, whoever wrote the file.
+	TEST(LibraryCodecs, JPEG2000KeepsItsAlpha)
+	{
+		TempDir dir;
+		Image source(6, 4);
+		for (uint32 i = 0; i < 24; ++i)
+		{
+			source.data()[i] = Color(uint8(i * 10), uint8(200 - i * 5), uint8(i * 3), uint8(i * 11));
+		}
+		ASSERT_TRUE(saveJPEG2000(source, dir / "ours.jp2", 0.0));
+		BinaryReader ours(dir / "ours.jp2");
+		EXPECT_LE(MaxDifference(decodeJPEG2000(ours), source), 1);
+
+		std::vector<uint8> raw(reinterpret_cast<const uint8*>(source.data()), reinterpret_cast<const uint8*>(source.data()) + source.sizeBytes());
+		WriteFile(dir.nativeChild("a.rgba"), raw);
+		ASSERT_TRUE(RunTool("convert -size 6x4 -depth 8 rgba:" + Quote(dir.nativeChild("a.rgba")) + " -quality 0 "
+			+ Quote(dir.nativeChild("theirs.jp2"))));
+		BinaryReader theirs(dir / "theirs.jp2");
+		const Image loaded = decodeJPEG2000(theirs);
+		EXPECT_LE(MaxDifference(loaded, source), 1);
+		EXPECT_LE(MaxDifference(loaded, MagickPixels(dir.nativeChild("theirs.jp2"))), 0);
 	}
 
 	// A failed encode returns false and leaves the file that was there, with nothing beside it.

@@ -19,6 +19,8 @@ namespace orx::platform::audio
 
 		std::uint32_t s_manualRate = 44100;
 
+		std::function<void()> s_stateReadHook;
+
 		bool s_failOpen = false;
 
 		std::uint32_t PlayEnd(const Buffer& b)
@@ -101,8 +103,16 @@ namespace orx::platform::audio
 
 	VoiceState Voice::state() const
 	{
-		std::lock_guard lock(m_mixer.m_lock);
-		return VoiceState{ static_cast<std::uint32_t>(m_buffers.size()), m_playedFixed >> 32 };
+		VoiceState state;
+		{
+			std::lock_guard lock(m_mixer.m_lock);
+			state = VoiceState{ static_cast<std::uint32_t>(m_buffers.size()), m_playedFixed >> 32 };
+		}
+		if (s_stateReadHook)
+		{
+			s_stateReadHook();
+		}
+		return state;
 	}
 
 	void Voice::setVolume(const float volume)
@@ -378,6 +388,11 @@ namespace orx::platform::audio
 	void Mixer::SetOpenFailure(const bool fail)
 	{
 		s_failOpen = fail;
+	}
+
+	void Mixer::SetStateReadHook(std::function<void()> hook)
+	{
+		s_stateReadHook = std::move(hook);
 	}
 
 	void Mixer::Callback(void* userdata, std::uint8_t* stream, const int length)

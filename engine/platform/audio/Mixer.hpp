@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -146,6 +147,10 @@ namespace orx::platform::audio
 
 		// Test seam: while set, open() fails as it does when not even the dummy driver opens.
 		static void SetOpenFailure(bool fail);
+
+		// Test seam: runs after every Voice::state() reading, outside the lock, so that a test can
+		// let the mix go on between two readings. Empty: nothing runs.
+		static void SetStateReadHook(std::function<void()> hook);
 
 	private:
 		friend class Voice;
