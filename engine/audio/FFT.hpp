@@ -1,6 +1,6 @@
-// CFFT: FFT.
-// Placeholder until the component is built: its first operation succeeds and it does nothing else.
+// CFFT: magnitude spectra of 256 to 16384 points by a radix-4 transform over fixed tables.
 #pragma once
+#include <memory>
 #include "engine/core/interfaces/IOrvexFFT.hpp"
 
 namespace orx
@@ -8,6 +8,35 @@ namespace orx
 	class CFFT final : public IOrvexFFT
 	{
 	public:
-		bool init() override { return true; }
+		static constexpr uint32 MaxPoints = 16384;
+
+		void init() override;
+
+		void analyze(const float* samples, uint32 count, FFTSampleLength size) override;
+
+		void analyzeWave(const Wave& wave, uint32 pos, FFTSampleLength size) override;
+
+		void analyzeSound(const Sound& sound, FFTSampleLength size) override;
+
+		const float* getResult() override;
+
+	private:
+		struct AlignedFree
+		{
+			void operator()(float* p) const;
+		};
+
+		// The twiddle tables of N, level after level.
+		const float* twiddles(uint32 points) const;
+
+		float* input() const;
+
+		float* result() const;
+
+		void zeroResult();
+
+		void transform(uint32 points);
+
+		std::unique_ptr<float[], AlignedFree> m_block;
 	};
 }

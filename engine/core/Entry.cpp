@@ -50,6 +50,7 @@ namespace orx
 			OrvexEngine::GetGraphics()->makeContextCurrent();
 			applicationMain();
 			OrvexEngine::GetGraphics()->releaseContext();
+			platform::window::ReleaseThreadState();
 			g_mainThreadRunning.store(false);
 		}
 

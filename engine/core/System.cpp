@@ -11,6 +11,7 @@
 #include "engine/platform/gpu/GLContext.hpp"
 #include "engine/platform/window/CursorClip.hpp"
 #include "engine/platform/window/MessageBox.hpp"
+#include "engine/platform/window/Video.hpp"
 
 namespace orx
 {
@@ -109,10 +110,15 @@ namespace orx
 			return false;
 		}
 
-		// "WARP" asks for the software rasterizer, which has to be chosen before SDL loads GL.
+		// The GL driver has to be chosen before SDL loads GL for the window: "WARP" asks for the
+		// software rasterizer, and so does a default driver that cannot serve.
 		if (OrvexEngine::GetConfig()->getINIReader().getOr<String>(u"D3D11.eDriverType", u"") == u"WARP")
 		{
 			platform::gpu::SelectSoftwareRasterizer();
+		}
+		else if (platform::window::InitVideo())
+		{
+			platform::gpu::ProbeDefaultDriver();
 		}
 
 		IOrvexSplash* splash = OrvexEngine::GetSplash();

@@ -52,6 +52,15 @@ namespace orx
 		return true;
 	}
 
+	String describeAdapter(const gpu::AdapterDesc& adapter)
+	{
+		const auto size = [](const std::optional<uint64_t>& bytes) {
+			return bytes ? FormatDataSize(static_cast<int64>(*bytes)) : String(u"不明");
+		};
+		return platform::text::FromUTF8(adapter.description) + u" (VRAM " + size(adapter.videoMemory) + u" System "
+			+ size(adapter.systemMemory) + u" Shared " + size(adapter.sharedMemory) + u")";
+	}
+
 	bool D3D11Device::init(void* window)
 	{
 		const std::string glLibrary = gpu::LoadedGLLibrary();
@@ -65,37 +74,38 @@ namespace orx
 			gpu::SelectSoftwareRasterizer();
 		}
 
-		if (!forceWARP && createDevice(window))
+		// A default driver that failed its probe counts as a failed hardware attempt: the window
+		// was made on the software rasterizer then.
+		if (!forceWARP && !gpu::DefaultDriverFailed() && createDevice(window))
 		{
-			const String renderer = platform::text::FromUTF8(m_device->rendererName());
-			Log(5, u"1 個のグラフィックスアダプターを検出しました。");
-			Log(5, u"[0] " + renderer + u" (VRAM " + FormatDataSize(0) + u" System " + FormatDataSize(0) + u" Shared "
-				+ FormatDataSize(0) + u")");
+			logAdapter();
 			Log(5, u"デフォルトのグラフィックスアダプターのグラフィックスデバイスを作成します。");
 			m_hardware = true;
 			Log(5, u"Direct3D 11 driver type: Hardware ( feature level " + featureLevelName(m_featureLevel) + u" )");
 			return true;
 		}
-		if (!forceWARP)
-		{
-			gpu::SelectSoftwareRasterizer();
-		}
-		else
-		{
-			Log(5, u"デフォルトのグラフィックスアダプターのグラフィックスデバイスを作成します。");
-		}
 		if (!createDevice(window))
 		{
+			Log(5, u"デフォルトのグラフィックスアダプターのグラフィックスデバイスを作成します。");
 			Log(1, u"D3D11 デバイスの作成に失敗しました。");
 			return false;
 		}
+		logAdapter();
+		Log(5, u"デフォルトのグラフィックスアダプターのグラフィックスデバイスを作成します。");
 		m_hardware = false;
 		Log(5, u"Direct3D 11 driver type: WARP ( feature level " + featureLevelName(m_featureLevel) + u" )");
-		Log(5, u"GPU: " + platform::text::FromUTF8(m_device->rendererName()));
 		platform::window::ShowMessageBox(
 			u"GPU が Direct3D 11 に対応していないため、WARP ドライバーでグラフィックスを処理します。アプリケーションの動作が遅くなる場合があります。",
 			u"初期化エラー");
 		return true;
+	}
+
+	void D3D11Device::logAdapter()
+	{
+		// GL describes only the adapter its context runs on.
+		m_adapter = gpu::QueryAdapter();
+		Log(5, u"1 個のグラフィックスアダプターを検出しました。");
+		Log(5, u"[0] " + describeAdapter(m_adapter));
 	}
 
 	void chooseMultiSample(gpu::Device* device, const uint32 depthFormat, const uint32 limit, gpu::SampleDesc& sample)

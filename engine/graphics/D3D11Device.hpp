@@ -18,6 +18,10 @@ namespace orx
 
 	String featureLevelName(uint32 level);
 
+	// The adapter's name with its memory sizes as the log shows them ("不明" where the driver
+	// does not tell).
+	String describeAdapter(const platform::gpu::AdapterDesc& adapter);
+
 	class D3D11Device
 	{
 	public:
@@ -32,15 +36,18 @@ namespace orx
 		platform::gpu::Context* context() { return m_context.get(); }
 		uint32 featureLevel() const { return m_featureLevel; }
 		platform::gpu::GLContext& glContext() { return m_glContext; }
+		const platform::gpu::AdapterDesc& adapter() const { return m_adapter; }
 
 	private:
 		bool createDevice(void* window);
+		void logAdapter();
 
 		platform::gpu::GLContext m_glContext;
 		std::unique_ptr<platform::gpu::Device> m_device;
 		std::unique_ptr<platform::gpu::Context> m_context;
 		uint32 m_featureLevel = 0;
 		bool m_hardware = false;
+		platform::gpu::AdapterDesc m_adapter;
 	};
 
 	// The largest sample count up to the limit that both the colour and the depth format support.

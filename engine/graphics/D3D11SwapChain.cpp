@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include "engine/api/Log.hpp"
+#include "engine/graphics/D3D11Device.hpp"
+#include "engine/platform/text/Unicode.hpp"
 #include "engine/platform/time/Clock.hpp"
 #include "engine/platform/window/CursorClip.hpp"
 #include "engine/platform/window/MainWindow.hpp"
@@ -31,6 +33,7 @@ namespace orx
 			Log(1, u"DXGI の作成に失敗しました。");
 			return false;
 		}
+		Log(5, u"使用するグラフィックスアダプター: " + describeAdapter(gpu::QueryAdapter()));
 		m_output = gpu::EnumOutput(0);
 		if (!m_output)
 		{
@@ -103,6 +106,13 @@ namespace orx
 			}
 		}
 		const int32 result = m_swapChain ? m_swapChain->present(1) : gpu::Result::Fail;
+		if (m_device)
+		{
+			for (const std::string& error : m_device->takeErrors())
+			{
+				Log(1, u"OpenGL エラー: " + platform::text::FromUTF8(error));
+			}
+		}
 		if (result < 0)
 		{
 			Log(0, u"D3D11SwapChain::present() : m_swapChain->Present() Failed");

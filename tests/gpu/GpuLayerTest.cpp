@@ -325,3 +325,41 @@ void main() { color = tint * scale; }
 		}
 	}
 }
+
+namespace orx::test
+{
+	TEST_F(GpuFixture, ShadersAreToldWhichPixelSlotsHoldAlphaOnlyTextures)
+	{
+		const std::string maskPS = R"(#version 330 core
+uniform sampler2D PSTexture0;
+uniform int PSAlphaOnly;
+in vec2 uv;
+layout(location = 0) out vec4 color;
+void main() { color = vec4(float(PSAlphaOnly & 1), float((PSAlphaOnly >> 1) & 1), 0.0, 1.0) + 0.0 * texture(PSTexture0, uv); }
+)";
+		const uint8_t alpha[4] = { 255, 128, 0, 64 };
+		const gpu::SubresourceData a8{ alpha, 2 };
+		const uint8_t rgba[16] = {};
+		const gpu::SubresourceData colour{ rgba, 8 };
+		struct Case
+		{
+			const char* name;
+			uint32_t format;
+			const gpu::SubresourceData* data;
+			uint8_t red;
+		};
+		const Case cases[] = {
+			{ "alpha only", gpu::Format::A8_Unorm, &a8, 255 },
+			{ "colour", gpu::Format::R8G8B8A8_Unorm, &colour, 0 },
+			{ "alpha only again", gpu::Format::A8_Unorm, &a8, 255 },
+		};
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			auto texture = makeTexture(2, 2, c.format, gpu::Bind::ShaderResource, c.data, 1, gpu::Usage::Immutable);
+			const auto bytes = drawSampled(PassVS, maskPS, FullQuad, texture, 0, 2, 2);
+			EXPECT_EQ(bytes[0], c.red);
+			EXPECT_EQ(bytes[1], 0) << "slot 1 holds nothing";
+		}
+	}
+}

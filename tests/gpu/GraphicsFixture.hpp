@@ -69,6 +69,8 @@ namespace orx::test
 		virtual std::string config() const { return "[D3D11]\neDriverType = Hardware\n"; }
 		// The hidden window's client size, which the graphics start with.
 		virtual Point windowSize() const { return { 64, 48 }; }
+		// Runs with the registry up and the configuration loaded, just before the graphics start.
+		virtual void beforeInit() {}
 
 		void SetUp() override
 		{
@@ -89,6 +91,7 @@ namespace orx::test
 			engine = std::make_unique<OrvexEngine>();
 			ASSERT_TRUE(OrvexEngine::GetConfig()->load());
 			graphics = static_cast<CD3D11Graphics*>(OrvexEngine::GetGraphics());
+			beforeInit();
 			ASSERT_TRUE(graphics->init(window, size, true));
 		}
 

@@ -302,3 +302,25 @@ TEST_F(SpritePixels, StencilMasksLaterShapes)
 	EXPECT_EQ(at(image, 10, 115), Color(255, 0, 0, 255)); // stencil off again
 	expectGolden(image, "stencil");
 }
+
+TEST_F(SpritePixels, TextUnderTheStencilLooksLikeTextWithoutIt)
+{
+	const Font font(14, Typeface::Bold);
+	const auto drawText = [&] { font.draw(u"Hue Duel 文字", Vec2(4, 30), Color(255, 200, 40)); };
+	drawText();
+	const Image plain = frame();
+	graphics->clear();
+	sprite->setStencilState(StencilState{ true, true, StencilOp::Keep, Comparison::Always });
+	drawText(); // glyphs through "SpriteStencil"
+	sprite->setStencilState(StencilState{});
+	const Image stencilled = frame();
+	size_t inked = 0, differing = 0;
+	for (uint32 i = 0; i < W * H; ++i)
+	{
+		const Color a = plain.data()[i], b = stencilled.data()[i];
+		inked += a != Background ? 1 : 0;
+		differing += (std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1) ? 1 : 0;
+	}
+	EXPECT_GT(inked, 200u);
+	EXPECT_EQ(differing, 0u);
+}

@@ -76,6 +76,14 @@ namespace orx::platform::gpu
 		GLuint appliedProgram = 0;
 
 		std::map<std::pair<uint64_t, uint64_t>, GLuint> programs;
+		// A program's "PSAlphaOnly" uniform (-1: it has none) and the value it holds.
+		struct AlphaOnlyUniform
+		{
+			GLint location = -1;
+			GLint value = -1;
+		};
+		std::map<GLuint, AlphaOnlyUniform> alphaOnly;
+		AlphaOnlyUniform* appliedAlphaOnly = nullptr;
 
 		void applyFramebuffer()
 		{
@@ -264,6 +272,10 @@ namespace orx::platform::gpu
 			{
 				std::string log;
 				it = programs.emplace(key, LinkProgram(vs->glName(), ps->glName(), log)).first;
+				if (it->second)
+				{
+					alphaOnly[it->second].location = glGetUniformLocation(it->second, "PSAlphaOnly");
+				}
 			}
 			if (!it->second)
 			{
@@ -273,8 +285,26 @@ namespace orx::platform::gpu
 			{
 				glUseProgram(it->second);
 				appliedProgram = it->second;
+				appliedAlphaOnly = &alphaOnly[it->second];
 			}
 			return true;
+		}
+
+		// Bit i of "PSAlphaOnly" is set while pixel slot i holds an alpha-only texture, which
+		// samples as (0, 0, 0, a): a shader that serves both kinds can tell coverage from colour.
+		void applyAlphaOnly()
+		{
+			GLint mask = 0;
+			for (uint32_t i = 0; i < TextureSlots; ++i)
+			{
+				const Texture2D* texture = resources[0][i] ? resources[0][i]->texture().get() : nullptr;
+				mask |= (texture && texture->desc().format == Format::A8_Unorm) ? (1 << i) : 0;
+			}
+			if (mask != appliedAlphaOnly->value)
+			{
+				glUniform1i(appliedAlphaOnly->location, mask);
+				appliedAlphaOnly->value = mask;
+			}
 		}
 
 		void applyInput()
@@ -519,6 +549,10 @@ namespace orx::platform::gpu
 		if (s.viewportDirty) { s.applyViewport(); ++m_stateApplications; }
 		if (s.inputDirty) { s.applyInput(); ++m_stateApplications; }
 		s.applyResources();
+		if (s.appliedAlphaOnly && s.appliedAlphaOnly->location >= 0)
+		{
+			s.applyAlphaOnly();
+		}
 		return true;
 	}
 

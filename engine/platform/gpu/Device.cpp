@@ -1,6 +1,8 @@
 // Device: creation of textures, views, buffers, states, input layouts and shaders over GL.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 #include <map>
 #include "engine/platform/gpu/GLFormats.hpp"
 #include "engine/platform/gpu/GLProgram.hpp"
@@ -67,11 +69,100 @@ namespace orx::platform::gpu
 		return it == locations.end() ? -1 : it->second;
 	}
 
+	// The driver's error messages name the call that raised the error ("GL_INVALID_ENUM in
+	// glEnable(0xffff)"); they arrive on the thread of that call.
+	struct DebugOutput
+	{
+		static void GLAPIENTRY Message(GLenum, const GLenum type, GLuint, GLenum, const GLsizei length,
+			const GLchar* text, const void* device)
+		{
+			if (type == GL_DEBUG_TYPE_ERROR && text && device)
+			{
+				const_cast<Device*>(static_cast<const Device*>(device))->recordError(
+					length >= 0 ? std::string(text, static_cast<size_t>(length)) : std::string(text));
+			}
+		}
+	};
+
+	namespace
+	{
+		constexpr size_t MaxReportedErrors = 64;
+
+		std::string ErrorName(const GLenum code)
+		{
+			switch (code)
+			{
+			case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+			case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+			case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+			case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+			case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+			case GL_STACK_OVERFLOW: return "GL_STACK_OVERFLOW";
+			case GL_STACK_UNDERFLOW: return "GL_STACK_UNDERFLOW";
+			default:
+			{
+				char text[32];
+				std::snprintf(text, sizeof(text), "GL error 0x%04X", static_cast<unsigned>(code));
+				return text;
+			}
+			}
+		}
+	}
+
+	Device::~Device()
+	{
+		if (!m_debugOutput)
+		{
+			return;
+		}
+		// Only the callback of this device's own context points here.
+		void* owner = nullptr;
+		glGetPointerv(GL_DEBUG_CALLBACK_USER_PARAM, &owner);
+		if (owner == this)
+		{
+			glDebugMessageCallback(nullptr, nullptr);
+		}
+	}
+
+	void Device::recordError(const std::string& line)
+	{
+		if (m_reportedErrors.size() >= MaxReportedErrors
+			|| std::find(m_reportedErrors.begin(), m_reportedErrors.end(), line) != m_reportedErrors.end())
+		{
+			return;
+		}
+		m_reportedErrors.push_back(line);
+		m_errors.push_back(line);
+	}
+
+	void Device::collectPendingErrors()
+	{
+		const GLenum code = glGetError();
+		if (code != GL_NO_ERROR && !m_debugOutput)
+		{
+			recordError(ErrorName(code));
+		}
+	}
+
+	std::vector<std::string> Device::takeErrors()
+	{
+		return std::exchange(m_errors, {});
+	}
+
 	bool Device::init()
 	{
 		if (!epoxy_has_gl_extension("GL_ARB_clip_control") && epoxy_gl_version() < 45)
 		{
 			return false;
+		}
+		if (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug"))
+		{
+			glEnable(GL_DEBUG_OUTPUT);
+			glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+			glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_FALSE);
+			glDebugMessageControl(GL_DONT_CARE, GL_DEBUG_TYPE_ERROR, GL_DONT_CARE, 0, nullptr, GL_TRUE);
+			glDebugMessageCallback(&DebugOutput::Message, this);
+			m_debugOutput = true;
 		}
 		glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
 		glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
@@ -148,7 +239,7 @@ namespace orx::platform::gpu
 			return Result::Ok;
 		}
 
-		while (glGetError() != GL_NO_ERROR) {}
+		collectPendingErrors();
 		glActiveTexture(ScratchUnit);
 		glGenTextures(1, &texture->m_name);
 		if (desc.sample.count > 1)
@@ -247,7 +338,7 @@ namespace orx::platform::gpu
 		{
 			return Result::InvalidArgument;
 		}
-		while (glGetError() != GL_NO_ERROR) {}
+		collectPendingErrors();
 		auto buffer = std::make_shared<Buffer>();
 		buffer->m_desc = desc;
 		glGenBuffers(1, &buffer->m_name);

@@ -2,6 +2,7 @@
 #include "engine/platform/gpu/GLContext.hpp"
 #include <cstdlib>
 #include <SDL.h>
+#include "engine/platform/gpu/Gpu.hpp"
 #include "engine/platform/library/SharedLibrary.hpp"
 
 namespace orx::platform::gpu
@@ -28,11 +29,55 @@ namespace orx::platform::gpu
 		SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 	}
 
+	namespace
+	{
+		bool g_defaultDriverFailed = false;
+		bool g_defaultDriverRefused = false;
+	}
+
 	void SelectSoftwareRasterizer()
 	{
 		setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
 		setenv("MESA_LOADER_DRIVER_OVERRIDE", "swrast", 1);
 		setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+		SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+	}
+
+	bool ProbeDefaultDriver()
+	{
+		bool serves = false;
+		SetContextAttributes();
+		if (SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN))
+		{
+			GLContext context;
+			if (!g_defaultDriverRefused && context.create(window))
+			{
+				Device device;
+				serves = device.init();
+			}
+			context.destroy();
+			SDL_DestroyWindow(window);
+		}
+		g_defaultDriverFailed = !serves;
+		if (!serves)
+		{
+			SelectSoftwareRasterizer();
+		}
+		return serves;
+	}
+
+	bool DefaultDriverFailed()
+	{
+		return g_defaultDriverFailed;
+	}
+
+	void SetDefaultDriverRefused(const bool refused)
+	{
+		g_defaultDriverRefused = refused;
+		if (!refused)
+		{
+			g_defaultDriverFailed = false;
+		}
 	}
 
 	GLContext::~GLContext()

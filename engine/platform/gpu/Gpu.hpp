@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -340,14 +341,34 @@ namespace orx::platform::gpu
 
 	// Binding points: vertex constant slot i -> i, pixel slot i -> PixelBlockBase + i;
 	// pixel texture/sampler slot i -> unit i, vertex slot i -> VertexUnitBase + i.
+	// A program may declare "uniform int PSAlphaOnly;": at each draw its bit i is set while pixel
+	// slot i holds an alpha-only (A8) texture.
 	constexpr uint32_t ConstantSlots = 14;
 	constexpr uint32_t PixelBlockBase = 14;
 	constexpr uint32_t TextureSlots = 16;
 	constexpr uint32_t VertexUnitBase = 16;
 
+	// The adapter behind the current context as its driver describes it; a size the driver does
+	// not tell stays empty.
+	struct AdapterDesc
+	{
+		std::string description;
+		std::optional<uint64_t> videoMemory; // dedicated video memory
+		std::optional<uint64_t> systemMemory; // system memory set aside for the GPU
+		std::optional<uint64_t> sharedMemory; // system memory the GPU shares
+	};
+
+	// Needs a current context.
+	AdapterDesc QueryAdapter();
+
 	class Device
 	{
 	public:
+		Device() = default;
+		~Device();
+		Device(const Device&) = delete;
+		Device& operator=(const Device&) = delete;
+
 		// Needs a current GL 3.3 core context. False when the context cannot serve (no clip control).
 		bool init();
 
@@ -384,12 +405,24 @@ namespace orx::platform::gpu
 		// Links a vertex/pixel pair as a draw would (for checks ahead of drawing).
 		LinkResult link(const VertexShader& vs, const PixelShader& ps) const;
 
+		// Clears the GL error left pending by earlier calls; without the driver's debug messages
+		// it is recorded here by its code.
+		void collectPendingErrors();
+		// The GL errors recorded since the last call, one line each naming the call that raised it
+		// where the driver tells; each distinct line is given once in the device's life.
+		std::vector<std::string> takeErrors();
+
 	private:
 		int32_t createShader(uint32_t stage, const void* bytes, size_t size, uint32_t& name);
 		std::string m_lastShaderLog;
 		uint64_t m_nextShaderId = 1;
 		int32_t m_maxSamples = 1;
 		bool m_anisotropy = false;
+		bool m_debugOutput = false;
+		std::vector<std::string> m_errors;
+		std::vector<std::string> m_reportedErrors;
+		void recordError(const std::string& line);
+		friend struct DebugOutput;
 		friend class Context;
 	};
 

@@ -130,6 +130,8 @@ namespace orx::platform::gpu
 		{
 			return Result::Occluded;
 		}
+		// An error the frame's calls left pending is the device's to report, not a failed present.
+		m_device.collectPendingErrors();
 		if (static_cast<int32_t>(syncInterval) != m_swapInterval)
 		{
 			SDL_GL_SetSwapInterval(static_cast<int>(syncInterval));
@@ -162,6 +164,7 @@ namespace orx::platform::gpu
 		glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 		SDL_GL_SwapWindow(window);
 		m_context.resetFramebufferBinding();
+		// Only the calls above are left to fail here: a lost context or a blit that cannot run.
 		return glGetError() == GL_NO_ERROR ? Result::Ok : Result::Fail;
 	}
 

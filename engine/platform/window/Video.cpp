@@ -34,6 +34,11 @@ namespace orx::platform::window
 		return true;
 	}
 
+	void ReleaseThreadState()
+	{
+		SDL_TLSCleanup();
+	}
+
 	bool IsVideoStarted()
 	{
 		return g_started;

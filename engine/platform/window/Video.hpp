@@ -31,6 +31,10 @@ namespace orx::platform::window
 
 	const char* LastVideoError();
 
+	// Frees what SDL keeps for the calling thread (its current GL context, its last error): a
+	// thread SDL did not start has to do so itself before it ends.
+	void ReleaseThreadState();
+
 	// The whole first display, and the part of it that windows may use (less panels and docks).
 	ScreenRect DisplayBounds();
 	ScreenRect DisplayWorkArea();
