@@ -1,12 +1,8 @@
-// HueDuel's entry: opens the game's window and runs the frame loop until an exit event.
-#include "engine/api/Orvex.hpp"
+// HueDuel's entry: the engine's main thread runs the game.
+#include "engine/api/Main.hpp"
+#include "game/GameMain.hpp"
 
 void Main()
 {
-	orx::Window::Resize(1280, 600);
-	orx::Window::SetTitle(u"Hue Duel");
-
-	while (orx::System::Update())
-	{
-	}
+	hue::GameMain();
 }

@@ -1,0 +1,279 @@
+// Enemies, the boss and items on small maps: detection ranges and times, charges, knocks, their
+// destruction, and what a destroyed one may no longer do.
+#include <gtest/gtest.h>
+#include "GameFixture.hpp"
+#include "game/actors/Enemy.hpp"
+#include "game/actors/EnemyBoss.hpp"
+#include "game/actors/Item.hpp"
+#include "game/actors/Player.hpp"
+#include "game/actors/Wall.hpp"
+
+using namespace hue;
+using hue::test::GameFixture;
+using hue::test::MapText;
+namespace Keys = orx::Input;
+
+namespace
+{
+	class EnemyTest : public GameFixture
+	{
+	protected:
+		CPlayer& player() { return *static_cast<CPlayer*>(FindPlayer()); }
+		CEnemy& enemy(const int id = 0) { return *static_cast<CEnemy*>(g_enemies.find(id)); }
+		CEnemyBoss& boss() { return *static_cast<CEnemyBoss*>(FindBoss()); }
+
+		// Frames until the predicate holds, at most limit (then limit + 1).
+		template <class P>
+		int framesUntil(P done, const int limit)
+		{
+			int frames = 0;
+			while (!done() && frames <= limit)
+			{
+				stageFrame();
+				++frames;
+			}
+			return frames;
+		}
+	};
+}
+
+TEST_F(EnemyTest, AnEnemyChargesAfter50FramesWithinTheStagesRangePlus100)
+{
+	const struct { int stage; float distance; bool charges; } cases[] = {
+		{ 0, 499, true }, { 0, 500, false }, { 1, 399, true }, { 1, 400, false }, { 3, 899, true }, { 3, 900, false },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "stage " << c.stage << " at " << c.distance);
+		buildStage(MapText().set(7, 40, Cell::Player).set(2, 2, Cell::Enemy), c.stage);
+		CEnemy& e = enemy();
+		// Up and to the right, so the distance is measured in 3-D, not along one axis.
+		e.m_position = { 4000 + c.distance * 0.6f, -700 + c.distance * 0.8f, 0 };
+		// The first frame only draws it: an enemy updates once it has been seen.
+		const int frames = framesUntil([&] { return e.m_state == EnemyState::Charging; }, 80);
+		if (c.charges)
+		{
+			EXPECT_EQ(frames, 51);
+			const float length = std::hypot(e.m_direction.x, e.m_direction.y);
+			EXPECT_NEAR(length, 1.0f, 1e-6f);
+			EXPECT_LT(e.m_direction.x, 0);
+			EXPECT_LT(e.m_direction.y, 0);
+		}
+		else
+		{
+			EXPECT_EQ(frames, 81);
+			EXPECT_EQ(e.m_detectFrames, 0);
+		}
+	}
+}
+
+TEST_F(EnemyTest, AChargeKnocksThePlayerBackUnlessItIsInRainbowMode)
+{
+	for (const bool rainbow : { false, true })
+	{
+		SCOPED_TRACE(rainbow ? "rainbow" : "normal");
+		buildStage(MapText().set(7, 40, Cell::Player).set(7, 44, Cell::Enemy));
+		if (rainbow)
+		{
+			player().m_state = PlayerMode::Rainbow;
+		}
+		const int frames = framesUntil([&] { return enemy().m_state == EnemyState::Charging; }, 80);
+		ASSERT_EQ(frames, 51);
+		framesUntil([&] { return enemy().m_state != EnemyState::Charging; }, 30);
+		EXPECT_EQ(enemy().m_state, EnemyState::Idle);
+		EXPECT_GT(enemy().m_velocity.x, 0) << "it bounces off";
+		if (rainbow)
+		{
+			EXPECT_EQ(player().m_state, PlayerMode::Rainbow);
+			EXPECT_EQ(player().m_position.x, 4000);
+		}
+		else
+		{
+			EXPECT_EQ(player().m_state, PlayerMode::Knocked);
+			EXPECT_FLOAT_EQ(player().m_velocity.x, -35);
+		}
+	}
+}
+
+TEST_F(EnemyTest, NoChargeStartsOrGoesOnWhileThePlayerIsDead)
+{
+	buildStage(MapText().set(7, 40, Cell::Player).set(7, 44, Cell::Enemy));
+	framesUntil([&] { return enemy().m_state == EnemyState::Charging; }, 80);
+	ASSERT_EQ(enemy().m_state, EnemyState::Charging);
+	player().m_state = PlayerMode::Dead;
+	stageFrames(30);
+	EXPECT_EQ(enemy().m_velocity.x, 0) << "the charge died away by friction";
+	EXPECT_EQ(enemy().m_state, EnemyState::Charging);
+}
+
+TEST_F(EnemyTest, PushedInNormalModeAnEnemyShattersAWallAndSurvivesInAttackModeABlockDestroysIt)
+{
+	const struct { const char* name; orx::Key mode; int solid; bool destroyed; } cases[] = {
+		{ "normal against a wall", Keys::KeyZ, Cell::Wall, false },
+		{ "attack against a block", Keys::KeyX, Cell::Block, true },
+		{ "attack against a wall", Keys::KeyX, Cell::Wall, true },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		buildStage(MapText().set(7, 40, Cell::Player).set(7, 41, Cell::Enemy).set(7, 44, c.solid));
+		enemy().m_position.x = 4070; // within reach of the player's first step
+		hold({ c.mode });
+		stageFrame();
+		hold({ Keys::KeyRight });
+		stageFrame();
+		hold({});
+		ASSERT_EQ(enemy().m_state, EnemyState::Knocked);
+		// Pushed at 30 or 60, less its own friction in the same frame.
+		EXPECT_EQ(enemy().m_velocity.x, c.mode == Keys::KeyZ ? 28.5f : 57.0f);
+		stageFrames(13);
+		if (c.solid == Cell::Wall)
+		{
+			EXPECT_EQ(g_walls.find(0)->m_state, CWall::Shattered);
+		}
+		EXPECT_EQ(enemy().m_state == EnemyState::Dead, c.destroyed);
+		if (c.destroyed)
+		{
+			ASSERT_EQ(enemy().m_explosions.m_children.size(), 1u);
+			EXPECT_EQ(enemy().m_explosions.m_children[0]->m_particles.size(), 60u);
+		}
+	}
+}
+
+TEST_F(EnemyTest, ADestroyedEnemyIsDroppedAfter60FramesAndStaysWithTheStageForThoseThatListIt)
+{
+	buildStage(MapText().set(7, 40, Cell::Player).set(7, 41, Cell::Enemy).set(7, 46, Cell::Block));
+	CEnemy* e = &enemy();
+	e->m_position.x = 4070;
+	hold({ Keys::KeyX });
+	stageFrame();
+	hold({ Keys::KeyRight });
+	stageFrame();
+	hold({});
+	const int frames = framesUntil([&] { return e->m_state == EnemyState::Dead; }, 20);
+	ASSERT_LE(frames, 20);
+	const int dropped = framesUntil([&] { return g_enemies.find(0) == nullptr; }, 80);
+	EXPECT_EQ(dropped, 59) << "60 frames with the one it was destroyed in";
+	// The player's copy of the table still lists it, and it is still there: the stage owns it.
+	ASSERT_EQ(player().m_enemies.size(), 1u);
+	EXPECT_EQ(player().m_enemies[0], e);
+	EXPECT_EQ(e->m_state, EnemyState::Dead);
+	e->m_position = player().m_position; // a dead enemy is not pushed
+	e->m_isNear = true;
+	const float velocity = e->m_velocity.x;
+	hold({ Keys::KeyRight });
+	stageFrames(3);
+	EXPECT_EQ(e->m_velocity.x, velocity);
+	EXPECT_EQ(e->m_state, EnemyState::Dead);
+}
+
+TEST_F(EnemyTest, AnEnemyDestroyedAgainstOneWallIsNotDestroyedAgainByTheNext)
+{
+	// Between two walls: the bounce off the first brings it against the second.
+	buildStage(MapText().set(7, 40, Cell::Player).set(7, 30, Cell::Enemy).set(7, 29, Cell::Wall).set(7, 31, Cell::Wall));
+	CEnemy& e = enemy();
+	g_walls.find(0)->m_position.x = 3000 + 100;
+	g_walls.find(1)->m_position.x = 3000 - 100;
+	stageFrame();
+	e.m_state = EnemyState::Knocked;
+	e.m_velocity = { 40, 0, 0 };
+	stageFrame();
+	EXPECT_EQ(e.m_state, EnemyState::Dead);
+	EXPECT_EQ(e.m_explosions.m_children.size(), 1u);
+	EXPECT_EQ(e.m_position.x, 3000);
+	EXPECT_EQ(g_walls.find(1)->m_state, CWall::Intact);
+}
+
+TEST_F(EnemyTest, TheBossChargesAfter60FramesWithin480)
+{
+	for (const float distance : { 479.0f, 480.0f })
+	{
+		SCOPED_TRACE(distance);
+		buildStage(MapText().set(7, 40, Cell::Player).set(2, 2, Cell::Boss));
+		boss().m_position = { 4000 - distance, -700, 0 };
+		const int frames = framesUntil([&] { return boss().m_state == EnemyState::Charging; }, 90);
+		EXPECT_EQ(frames, distance < 480 ? 61 : 91);
+	}
+}
+
+TEST_F(EnemyTest, TheBossPushedIntoABlockExplodesAndClearsTheStage)
+{
+	buildStage(MapText().set(7, 40, Cell::Player).set(7, 42, Cell::Boss).set(7, 43, Cell::Block));
+	boss().m_position.x = 4100;
+	for (const auto& joint : boss().m_joints)
+	{
+		joint->m_position.x -= 100;
+	}
+	hold({ Keys::KeyX });
+	stageFrame();
+	hold({ Keys::KeyRight });
+	stageFrame();
+	hold({});
+	EXPECT_TRUE(boss().m_vulnerable);
+	const int frames = framesUntil([&] { return boss().m_state == EnemyState::Dead; }, 10);
+	ASSERT_LE(frames, 10);
+	ASSERT_NE(boss().m_explosions, nullptr);
+	EXPECT_EQ(boss().m_explosions->m_children[0]->m_particles.size(), 120u);
+	const int untilCleared = framesUntil([&] { return g_pauseState == PauseState::Cleared; }, 80);
+	EXPECT_EQ(untilCleared, 60);
+	EXPECT_EQ(boss().m_explosions, nullptr);
+	EXPECT_EQ(FindBoss(), &boss()) << "the boss is never dropped";
+	int fade = 0;
+	while (g_nextScene != SceneKind::Clear && fade < 200)
+	{
+		stageFrame();
+		++fade;
+		EXPECT_EQ(player().m_position.x, 4000) << "nothing moves";
+	}
+	EXPECT_EQ(fade, 100) << "the fade starts in the frame after and lasts 100 frames";
+}
+
+TEST_F(EnemyTest, AnIdleBossOnlyTakesAKnockAndItsSatellitesKeepTheirDistance)
+{
+	buildStage(MapText().set(7, 15, Cell::Player).set(7, 10, Cell::Boss).set(7, 12, Cell::Wall));
+	CEnemyBoss& b = boss();
+	stageFrame();
+	b.m_state = EnemyState::Knocked;
+	b.m_velocity = { 60, 0, 0 }; // not pushed by the player, so not vulnerable
+	stageFrames(4);
+	EXPECT_NE(b.m_state, EnemyState::Dead);
+	EXPECT_EQ(g_walls.find(0)->m_state, CWall::Shattered);
+	for (const auto& joint : b.m_joints)
+	{
+		const float d = std::hypot(joint->m_position.x - b.m_position.x, joint->m_position.y - b.m_position.y);
+		EXPECT_NEAR(d, 60, 0.01);
+	}
+}
+
+TEST_F(EnemyTest, ADestroyedBossIsNotKnockedBackToLifeByTheNextBlock)
+{
+	buildStage(MapText().set(7, 40, Cell::Player).set(7, 30, Cell::Boss).set(7, 28, Cell::Block).set(7, 32, Cell::Block));
+	CEnemyBoss& b = boss();
+	g_blocks.find(0)->m_position.x = 3000 - 150;
+	g_blocks.find(1)->m_position.x = 3000 + 130;
+	stageFrame();
+	b.m_state = EnemyState::Knocked;
+	b.m_vulnerable = true;
+	b.m_velocity = { -60, 0, 0 };
+	stageFrame();
+	EXPECT_EQ(b.m_state, EnemyState::Dead);
+	EXPECT_EQ(b.m_position.x, 3000) << "one step back, from the first block only";
+	stageFrames(5);
+	EXPECT_EQ(b.m_state, EnemyState::Dead);
+}
+
+TEST_F(EnemyTest, ItemsChangeColourEvery30Frames)
+{
+	buildStage(MapText().set(7, 40, Cell::Player).set(7, 45, Cell::Item));
+	CItem& item = *static_cast<CItem*>(g_items.find(0));
+	int changes = 0;
+	orx::ColorF last = item.m_colour;
+	for (int f = 1; f <= 90; ++f)
+	{
+		stageFrame();
+		EXPECT_EQ(item.m_colourTick, f % 30);
+		changes += !(item.m_colour == last);
+		last = item.m_colour;
+	}
+	EXPECT_GE(changes, 2) << "three draws of 64 colours: at most one may repeat by chance with this seed";
+}

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Runs HueDuel on a private Xvfb for a while (600 s by default) under random key presses and
+# checks that it neither crashes nor reports a sanitizer error, and that its resident memory stays
+# flat once it has warmed up (the first minute, or the first third of a shorter run): the peak of
+# the last half of the rest may exceed the peak of the first half by 5% (at least 8 MB).
+# Usage: tools/soak.sh [seconds] [program]   (program: build/run/HueDuel)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-600}"
+program="$(realpath "${2:-build/run/HueDuel}")"
+run_dir="$(dirname "$program")"
+warmup=$(( seconds / 3 < 60 ? seconds / 3 : 60 ))
+
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The game's working directory: its engine folder links to the staged files, with our own
+# configuration (no splash).
+mkdir "$work/engine"
+for entry in "$run_dir"/engine/*; do
+  [ "$(basename "$entry")" = config.ini ] || ln -s "$entry" "$work/engine/"
+done
+printf '[Window]\nbDisplaySplash = false\n' > "$work/engine/config.ini"
+
+exec 3> "$work/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 2> "$work/xvfb.log" &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+
+(cd "$work" && exec "$program" 2> "$work/stderr.txt") &
+game_pid=$!
+wid=""
+for _ in $(seq 300); do
+  wid="$(xdotool search --onlyvisible --name '^Hue Duel$' 2>/dev/null | head -n1 || true)"
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+if [ -z "$wid" ]; then
+  echo "soak: the window did not appear"; cat "$work/stderr.txt"; exit 1
+fi
+
+rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null || echo 0; }
+
+# Every key the game reads; Escape would end it. Enter comes often so that the scenes move on.
+keys=(Return Return Return Up Down Left Right Left Right z x c space BackSpace Return Right)
+RANDOM=20140300
+start=$SECONDS
+first_peak=0
+last_peak=0
+next_sample=0
+echo "soak: ${seconds}s on $DISPLAY, warm-up ${warmup}s"
+while (( SECONDS - start < seconds )); do
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    echo "soak: the game ended after $(( SECONDS - start ))s"; tail -n 20 "$work/stderr.txt"; exit 1
+  fi
+  key="${keys[RANDOM % ${#keys[@]}]}"
+  xdotool windowfocus --sync "$wid" keydown "$key" 2>/dev/null || true
+  sleep 0.1
+  xdotool windowfocus --sync "$wid" keyup "$key" 2>/dev/null || true
+  sleep "0.$(( RANDOM % 4 ))"
+  elapsed=$(( SECONDS - start ))
+  if (( elapsed >= next_sample )); then
+    now="$(rss)"
+    if (( elapsed >= warmup + (seconds - warmup) / 2 )); then
+      (( now > last_peak )) && last_peak=$now
+    elif (( elapsed >= warmup )); then
+      (( now > first_peak )) && first_peak=$now
+    fi
+    echo "soak: ${elapsed}s resident ${now} kB"
+    next_sample=$(( elapsed + 10 ))
+  fi
+done
+
+if grep -qE "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer" "$work/stderr.txt"; then
+  echo "soak: sanitizer report"; grep -E -A20 "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer" "$work/stderr.txt" | head -n 60
+  exit 1
+fi
+allowed=$(( first_peak / 20 > 8192 ? first_peak / 20 : 8192 ))
+echo "soak: resident peak ${first_peak} kB after the warm-up, ${last_peak} kB in the last half"
+if (( last_peak > first_peak + allowed )); then
+  echo "soak: resident memory grew by $(( last_peak - first_peak )) kB"; exit 1
+fi
+
+# Escape ends it cleanly.
+xdotool windowfocus --sync "$wid" key Escape 2>/dev/null || true
+for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game_pid" 2>/dev/null; then
+  echo "soak: Escape did not end the game"; exit 1
+fi
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+if (( status != 0 )); then
+  echo "soak: the game exited with $status"; tail -n 20 "$work/stderr.txt"; exit 1
+fi
+echo "soak: passed"
