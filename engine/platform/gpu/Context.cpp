@@ -556,12 +556,33 @@ namespace orx::platform::gpu
 		return true;
 	}
 
+	void Context::targetsWritten()
+	{
+		Impl& s = *m_impl;
+		for (const auto& target : s.targets)
+		{
+			if (target)
+			{
+				target->texture()->written();
+			}
+		}
+		if (s.depth)
+		{
+			const DepthStencilDesc desc = s.depthStencil ? s.depthStencil->desc() : DepthStencilDesc{};
+			if ((desc.depthEnable && desc.depthWriteMask) || (desc.stencilEnable && desc.stencilWriteMask))
+			{
+				s.depth->texture()->written();
+			}
+		}
+	}
+
 	void Context::Draw(const uint32_t vertexCount, const uint32_t startVertex)
 	{
 		if (vertexCount == 0 || !prepareDraw())
 		{
 			return;
 		}
+		targetsWritten();
 		glDrawArrays(GL_TRIANGLES, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
 		++m_drawCalls;
 	}
@@ -572,6 +593,7 @@ namespace orx::platform::gpu
 		{
 			return;
 		}
+		targetsWritten();
 		const bool wide = m_impl->indexFormat == Format::R32_Uint;
 		const uintptr_t offset = m_impl->indexOffset + static_cast<uintptr_t>(startIndex) * (wide ? 4 : 2);
 		glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(indexCount),
@@ -585,6 +607,11 @@ namespace orx::platform::gpu
 		{
 			return;
 		}
+		Texture2D::Cleared& cleared = view->texture()->m_cleared;
+		if (cleared.colour && std::memcmp(cleared.colourValue, color, sizeof cleared.colourValue) == 0)
+		{
+			return;
+		}
 		Impl& s = *m_impl;
 		glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.scratchFbo);
 		Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, view->texture().get());
@@ -595,12 +622,23 @@ namespace orx::platform::gpu
 		glClearBufferfv(GL_COLOR, 0, color);
 		Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr);
 		s.framebufferDirty = s.blendDirty = s.rasterizerDirty = true;
+		view->texture()->written();
+		cleared.colour = true;
+		std::memcpy(cleared.colourValue, color, sizeof cleared.colourValue);
 	}
 
 	void Context::ClearDepthStencilView(const std::shared_ptr<DepthStencilView>& view, const uint32_t flags,
 		const float depth, const uint8_t stencil)
 	{
 		if (!view || !view->texture() || !(flags & (ClearFlag::Depth | ClearFlag::Stencil)))
+		{
+			return;
+		}
+		Texture2D::Cleared& cleared = view->texture()->m_cleared;
+		const bool depthHeld = !(flags & ClearFlag::Depth)
+			|| (cleared.depth && std::memcmp(&cleared.depthValue, &depth, sizeof depth) == 0);
+		const bool stencilHeld = !(flags & ClearFlag::Stencil) || (cleared.stencil && cleared.stencilValue == stencil);
+		if (depthHeld && stencilHeld)
 		{
 			return;
 		}
@@ -627,6 +665,28 @@ namespace orx::platform::gpu
 		}
 		Attach(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, nullptr);
 		s.framebufferDirty = s.depthDirty = s.rasterizerDirty = true;
+		const Texture2D::Cleared before = cleared;
+		view->texture()->written();
+		if (!(flags & ClearFlag::Depth))
+		{
+			cleared.depth = before.depth;
+			cleared.depthValue = before.depthValue;
+		}
+		if (!(flags & ClearFlag::Stencil))
+		{
+			cleared.stencil = before.stencil;
+			cleared.stencilValue = before.stencilValue;
+		}
+		if (flags & ClearFlag::Depth)
+		{
+			cleared.depth = true;
+			cleared.depthValue = depth;
+		}
+		if (flags & ClearFlag::Stencil)
+		{
+			cleared.stencil = true;
+			cleared.stencilValue = stencil;
+		}
 	}
 
 	int32_t Context::Map(const std::shared_ptr<Buffer>& buffer, const MapType type, MappedSubresource& out)
@@ -703,6 +763,7 @@ namespace orx::platform::gpu
 		{
 			return;
 		}
+		dst->written();
 		GLFormat format;
 		if (!TextureFormat(src->desc().format, format))
 		{

@@ -1,9 +1,11 @@
 // Device: creation of textures, views, buffers, states, input layouts and shaders over GL.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 #include <map>
+#include <malloc.h>
 #include "engine/platform/gpu/GLFormats.hpp"
 #include "engine/platform/gpu/GLProgram.hpp"
 #include "engine/platform/gpu/Gpu.hpp"
@@ -26,6 +28,27 @@ namespace orx::platform::gpu
 			}
 			return levels;
 		}
+
+		// Mesa's software rasterizer allocates the shaded vertices of every draw (a few hundred
+		// kilobytes for a sphere) and the binned triangles of every frame (tens of megabytes in
+		// 64-kilobyte blocks), and frees them after. With the heap's default thresholds such blocks are
+		// mapped, or the heap trimmed and grown again, so every draw touches fresh pages; fixed
+		// thresholds keep the freed pages for the next frame.
+		void KeepFreedHeapPages()
+		{
+			static const bool once = [] {
+				mallopt(M_MMAP_THRESHOLD, 32 << 20);
+				mallopt(M_TRIM_THRESHOLD, 256 << 20);
+				return true;
+			}();
+			(void)once;
+		}
+	}
+
+	uint64_t Texture2D::NextVersion()
+	{
+		static std::atomic<uint64_t> next{ 0 };
+		return ++next;
 	}
 
 	Texture2D::~Texture2D()
@@ -165,6 +188,10 @@ namespace orx::platform::gpu
 			m_debugOutput = true;
 		}
 		glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+		if (isSoftware())
+		{
+			KeepFreedHeapPages();
+		}
 		glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
 		m_anisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")
 			|| epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");

@@ -207,10 +207,26 @@ namespace orx::platform::gpu
 		friend class Device;
 		friend class Context;
 		friend class SwapChain;
+		// What the last clear left, while nothing has written the texture since: clearing again to
+		// the same value changes no pixel and is skipped.
+		struct Cleared
+		{
+			bool colour = false;
+			float colourValue[4] = {};
+			bool depth = false;
+			float depthValue = 0;
+			bool stencil = false;
+			uint8_t stencilValue = 0;
+		};
+		void written() { m_cleared = {}; m_version = NextVersion(); }
+		// Changes whenever the contents may have changed; unique over all textures.
+		static uint64_t NextVersion();
+		uint64_t m_version = NextVersion();
 		Texture2DDesc m_desc;
 		uint32_t m_name = 0; // GL texture; 0 for staging textures, which live in memory
 		std::vector<uint8_t> m_memory; // staging contents, tightly packed rows
 		uint32_t m_rowPitch = 0;
+		Cleared m_cleared;
 	};
 
 	class ShaderResourceView
@@ -491,6 +507,8 @@ namespace orx::platform::gpu
 		uint64_t m_drawCalls = 0;
 		uint64_t m_stateApplications = 0;
 		bool prepareDraw();
+		// The bound targets a draw may have changed.
+		void targetsWritten();
 	};
 
 	struct ModeDesc
@@ -563,6 +581,7 @@ namespace orx::platform::gpu
 		std::shared_ptr<Texture2D> m_resolve;
 		uint32_t m_readFbo = 0;
 		uint32_t m_resolveFbo = 0;
+		uint64_t m_resolvedVersion = 0; // of the buffer whose picture the resolve texture holds
 		int32_t m_swapInterval = -1;
 		bool m_fullscreen = false;
 	};

@@ -144,13 +144,18 @@ namespace orx::platform::gpu
 		glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
 			m_buffer->multisampled() ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, m_buffer->glName(), 0);
 		glReadBuffer(GL_COLOR_ATTACHMENT0);
-		if (m_resolve)
+		// The resolve texture still holds the picture while nothing has changed the buffer.
+		if (m_resolve && m_resolvedVersion != m_buffer->m_version)
 		{
+			m_resolvedVersion = m_buffer->m_version;
 			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
 			glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_resolve->glName(), 0);
 			const GLenum buffer = GL_COLOR_ATTACHMENT0;
 			glDrawBuffers(1, &buffer);
 			glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+		}
+		if (m_resolve)
+		{
 			glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolveFbo);
 		}
 		int dw = 0;

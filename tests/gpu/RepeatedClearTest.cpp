@@ -1,0 +1,266 @@
+// Clearing a target again to the value it already holds is skipped; whatever wrote to it in
+// between (a draw, a copy, another clear) makes the next clear happen.
+#include <array>
+#include <gtest/gtest.h>
+#include "gpu/GpuFixture.hpp"
+#include "gpu/GraphicsFixture.hpp"
+#include "engine/api/Scene3D.hpp"
+#include "engine/core/interfaces/IOrvexSprite.hpp"
+
+namespace orx::test
+{
+	namespace
+	{
+		// Depth from TEXCOORD.x, so a quad can be put at any depth.
+		const std::string DepthVS = R"(#version 330 core
+in vec2 POSITION;
+in vec2 TEXCOORD;
+void main() { gl_Position = vec4(POSITION, TEXCOORD.x, 1.0); }
+)";
+
+		const std::string GreenPS = R"(#version 330 core
+layout(location = 0) out vec4 color;
+void main() { color = vec4(0.0, 1.0, 0.0, 1.0); }
+)";
+
+		std::vector<float> QuadAt(const float z)
+		{
+			std::vector<float> quad = FullQuad;
+			for (size_t i = 2; i < quad.size(); i += 4)
+			{
+				quad[i] = z;
+			}
+			return quad;
+		}
+
+		enum class Step { ClearRed, ClearBlue, DrawGreen, CopyGreenIn };
+	}
+
+	class RepeatedClearFixture : public GpuFixture
+	{
+	protected:
+		void SetUp() override
+		{
+			GpuFixture::SetUp();
+			if (HasFatalFailure())
+			{
+				return;
+			}
+			target = makeTarget(4, 4);
+			green = makeTarget(4, 4);
+			const float g[4] = { 0, 1, 0, 1 };
+			context->ClearRenderTargetView(green, g);
+			viewport(4, 4);
+			context->VSSetShader(vertexShader(DepthVS));
+			context->PSSetShader(pixelShader(GreenPS));
+		}
+
+		// Depth function and writes; the stencil test always on, REPLACE with 1 when it writes.
+		void depthState(const int32_t func, const bool write, const bool stencilWrite, const int32_t stencilFunc,
+			const uint32_t stencilRef)
+		{
+			gpu::DepthStencilDesc desc;
+			desc.depthFunc = func;
+			desc.depthWriteMask = write ? 1 : 0;
+			desc.stencilEnable = true;
+			desc.stencilWriteMask = stencilWrite ? 0xFF : 0;
+			desc.front = desc.back = { 1, 1, stencilWrite ? 3 : 1, stencilFunc };
+			std::shared_ptr<gpu::DepthStencilState> state;
+			ASSERT_EQ(device.createDepthStencilState(desc, state), gpu::Result::Ok);
+			context->OMSetDepthStencilState(state, stencilRef);
+		}
+
+		void drawAt(const float z)
+		{
+			bindPositionUV(DepthVS, vertexBuffer(QuadAt(z)));
+			context->Draw(6, 0);
+		}
+
+		// Whether a quad at depth 0.5 passes a LESS test and a stencil EQUAL 0 test everywhere.
+		bool probePasses()
+		{
+			const float black[4] = { 0, 0, 0, 1 };
+			context->ClearRenderTargetView(target, black);
+			context->OMSetRenderTargets(1, &target, depth);
+			depthState(2, false, false, 3, 0); // depth LESS, stencil EQUAL 0
+			drawAt(0.5f);
+			const auto bytes = readBack(target->texture());
+			for (size_t i = 0; i < bytes.size(); i += 4)
+			{
+				if (bytes[i + 1] != 255)
+				{
+					return false;
+				}
+			}
+			return true;
+		}
+
+		std::shared_ptr<gpu::RenderTargetView> target;
+		std::shared_ptr<gpu::RenderTargetView> green;
+		std::shared_ptr<gpu::DepthStencilView> depth;
+	};
+
+	TEST_F(RepeatedClearFixture, ColourAfterEachSequenceIsWhatClearingEveryTimeGives)
+	{
+		struct Case
+		{
+			const char* name;
+			std::vector<Step> steps;
+			std::array<uint8_t, 4> expected;
+		};
+		const std::array<uint8_t, 4> red = { 255, 0, 0, 255 };
+		const std::array<uint8_t, 4> greenPixel = { 0, 255, 0, 255 };
+		const std::array<uint8_t, 4> blue = { 0, 0, 255, 255 };
+		const Case cases[] = {
+			{ "red twice", { Step::ClearRed, Step::ClearRed }, red },
+			{ "a draw between", { Step::ClearRed, Step::DrawGreen, Step::ClearRed }, red },
+			{ "a copy between", { Step::ClearRed, Step::CopyGreenIn, Step::ClearRed }, red },
+			{ "another colour between", { Step::ClearRed, Step::ClearBlue, Step::ClearRed }, red },
+			{ "blue after red", { Step::ClearRed, Step::ClearRed, Step::ClearBlue }, blue },
+			{ "a draw after a repeated clear", { Step::ClearRed, Step::ClearRed, Step::DrawGreen }, greenPixel },
+			{ "frames drawn and empty", { Step::ClearRed, Step::DrawGreen, Step::ClearRed, Step::ClearRed, Step::DrawGreen,
+				Step::ClearRed }, red },
+		};
+		gpu::DepthStencilDesc noDepth;
+		noDepth.depthEnable = false;
+		std::shared_ptr<gpu::DepthStencilState> off;
+		ASSERT_EQ(device.createDepthStencilState(noDepth, off), gpu::Result::Ok);
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			// A target of its own per case: nothing is known about its contents.
+			target = makeTarget(4, 4);
+			for (const Step step : c.steps)
+			{
+				const float r[4] = { 1, 0, 0, 1 };
+				const float b[4] = { 0, 0, 1, 1 };
+				switch (step)
+				{
+				case Step::ClearRed: context->ClearRenderTargetView(target, r); break;
+				case Step::ClearBlue: context->ClearRenderTargetView(target, b); break;
+				case Step::DrawGreen:
+					context->OMSetRenderTargets(1, &target, nullptr);
+					context->OMSetDepthStencilState(off, 0);
+					drawAt(0.5f);
+					break;
+				case Step::CopyGreenIn: context->CopyResource(target->texture(), green->texture()); break;
+				}
+			}
+			const auto bytes = readBack(target->texture());
+			for (size_t i = 0; i < bytes.size(); i += 4)
+			{
+				ASSERT_EQ((std::array<uint8_t, 4>{ bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3] }), c.expected)
+					<< "pixel " << i / 4;
+			}
+		}
+	}
+
+	TEST_F(RepeatedClearFixture, DepthAndStencilAfterEachSequenceAreWhatClearingEveryTimeGives)
+	{
+		enum class DepthStep { Clear1, Clear025, ClearDepthOnly1, DrawWritingDepth, DrawWithoutWrites, DrawWritingStencil };
+		struct Case
+		{
+			const char* name;
+			std::vector<DepthStep> steps;
+			bool probePasses;
+		};
+		const Case cases[] = {
+			{ "cleared twice", { DepthStep::Clear1, DepthStep::Clear1 }, true },
+			{ "a depth write between", { DepthStep::Clear1, DepthStep::DrawWritingDepth, DepthStep::Clear1 }, true },
+			{ "a depth write after", { DepthStep::Clear1, DepthStep::Clear1, DepthStep::DrawWritingDepth }, false },
+			{ "another depth between", { DepthStep::Clear1, DepthStep::Clear025, DepthStep::Clear1 }, true },
+			{ "held by a draw that writes nothing", { DepthStep::Clear025, DepthStep::DrawWithoutWrites, DepthStep::Clear025 },
+				false },
+			{ "a stencil write between", { DepthStep::Clear1, DepthStep::DrawWritingStencil, DepthStep::Clear1 }, true },
+			{ "a depth-only clear keeps the stencil", { DepthStep::Clear1, DepthStep::DrawWritingStencil,
+				DepthStep::ClearDepthOnly1 }, false },
+		};
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			auto depthTexture = makeTexture(4, 4, gpu::Format::D24_Unorm_S8_Uint, gpu::Bind::DepthStencil);
+			ASSERT_EQ(device.createDepthStencilView(depthTexture, depth), gpu::Result::Ok);
+			for (const DepthStep step : c.steps)
+			{
+				constexpr uint32_t Both = gpu::ClearFlag::Depth | gpu::ClearFlag::Stencil;
+				switch (step)
+				{
+				case DepthStep::Clear1: context->ClearDepthStencilView(depth, Both, 1.0f, 0); break;
+				case DepthStep::Clear025: context->ClearDepthStencilView(depth, Both, 0.25f, 0); break;
+				case DepthStep::ClearDepthOnly1: context->ClearDepthStencilView(depth, gpu::ClearFlag::Depth, 1.0f, 0); break;
+				case DepthStep::DrawWritingDepth:
+					context->OMSetRenderTargets(1, &target, depth);
+					depthState(8, true, false, 8, 1); // ALWAYS
+					drawAt(0.3f);
+					break;
+				case DepthStep::DrawWithoutWrites:
+					context->OMSetRenderTargets(1, &target, depth);
+					depthState(8, false, false, 8, 1);
+					drawAt(0.3f);
+					break;
+				case DepthStep::DrawWritingStencil:
+					context->OMSetRenderTargets(1, &target, depth);
+					depthState(8, false, true, 8, 1);
+					drawAt(0.9f);
+					break;
+				}
+			}
+			EXPECT_EQ(probePasses(), c.probePasses);
+		}
+	}
+
+	// Whole frames of the engine, drawn and empty in turn: every frame shows what it drew on the
+	// clear colour of that frame, nothing of the frames before.
+	TEST_F(GraphicsFixture, EmptyFramesAfterDrawnOnesShowOnlyTheClearColour)
+	{
+		enum class Frame { Empty, Rect, Sphere, WhiteBackground };
+		const Color background(11, 22, 33, 255);
+		const Frame frames[] = { Frame::Rect, Frame::Empty, Frame::Empty, Frame::Sphere, Frame::Empty, Frame::Rect,
+			Frame::WhiteBackground, Frame::Empty, Frame::Sphere, Frame::Empty };
+		Color clearColour = background;
+		graphics->clear();
+		for (size_t f = 0; f < std::size(frames); ++f)
+		{
+			SCOPED_TRACE("frame " + std::to_string(f));
+			switch (frames[f])
+			{
+			case Frame::Rect: OrvexEngine::GetSprite()->drawRect(0, 0, 32, 48, Color(255, 0, 0, 255)); break;
+			case Frame::Sphere: Sphere(Vec3(0, 1, 2), 1.5).draw(ColorF(0.2, 0.9, 0.4, 1)); break;
+			case Frame::WhiteBackground:
+				clearColour = Color(255, 255, 255, 255);
+				graphics->setClearColor(u"Main", ColorF(clearColour));
+				graphics->setClearColor(u"Finalized", ColorF(1, 1, 1, 1));
+				graphics->clear();
+				break;
+			case Frame::Empty: break;
+			}
+			ASSERT_TRUE(graphics->render());
+			ASSERT_TRUE(graphics->swapChain().captureScreen());
+			const Image& capture = graphics->getScreenshot();
+			ASSERT_EQ(capture.width(), 64u);
+			// The right half: the rectangle covers the left one; the sphere stays off the right edge.
+			const Color right = capture.data()[64 * 24 + 63];
+			EXPECT_EQ(right, clearColour);
+			const Color left = capture.data()[64 * 24 + 8];
+			if (frames[f] == Frame::Rect)
+			{
+				EXPECT_EQ(left, Color(255, 0, 0, 255));
+			}
+			else if (frames[f] == Frame::Empty || frames[f] == Frame::WhiteBackground)
+			{
+				EXPECT_EQ(left, clearColour);
+				for (size_t i = 0; i < 64 * 48; ++i)
+				{
+					ASSERT_EQ(capture.data()[i], clearColour) << "pixel " << i;
+				}
+			}
+			const Color centre = capture.data()[64 * 24 + 32];
+			if (frames[f] == Frame::Sphere)
+			{
+				EXPECT_NE(centre, clearColour) << "the sphere is in the middle";
+			}
+			graphics->present();
+			graphics->clear();
+		}
+	}
+}
