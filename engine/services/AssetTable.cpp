@@ -74,7 +74,7 @@ namespace orx
 	}
 
 	template <class Entry>
-	void AssetTable<Entry>::warnSamePath(const String& name, const String& path) const requires HasPath<Entry>
+	void AssetTable<Entry>::warnSamePath(const String& name, const String& path) const
 	{
 		if (const Optional<String> other = findByPath(path))
 		{
@@ -84,13 +84,17 @@ namespace orx
 	}
 
 	template <class Entry>
-	Optional<String> AssetTable<Entry>::findByPath(const String& path) const requires HasPath<Entry>
+	Optional<String> AssetTable<Entry>::findByPath(const String& path) const
 	{
-		for (const auto& [name, entry] : m_entries)
+		// Only kinds registered with a file have a path to share.
+		if constexpr (HasPath<Entry>)
 		{
-			if (entry.path == path)
+			for (const auto& [name, entry] : m_entries)
 			{
-				return name;
+				if (entry.path == path)
+				{
+					return name;
+				}
 			}
 		}
 		return none;

@@ -107,10 +107,10 @@ namespace orx
 		bool checkNewName(const String& name) const;
 
 		// Warns when another entry already has path.
-		void warnSamePath(const String& name, const String& path) const requires HasPath<Entry>;
+		void warnSamePath(const String& name, const String& path) const;
 
 		// The name of the first entry with exactly this path.
-		Optional<String> findByPath(const String& path) const requires HasPath<Entry>;
+		Optional<String> findByPath(const String& path) const;
 
 		// The object under name, created on first use; the empty object when the name is unknown
 		// or the object cannot be made.
