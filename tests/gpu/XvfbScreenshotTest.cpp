@@ -19,13 +19,10 @@
 #include "engine/api/Image.hpp"
 #include "engine/api/System.hpp"
 #include "engine/core/Entry.hpp"
-#include "engine/platform/window/MainWindow.hpp"
 #include "window/XServer.hpp"
+#include "window/XvfbScreenshots.hpp"
 // Last: the X11 headers behind it define short macro names.
-#include <SDL_syswm.h>
-#undef None
-#undef Status
-#undef Bool
+#include "window/WindowIdFile.hpp"
 
 namespace orx::test
 {
@@ -44,17 +41,7 @@ namespace orx::test
 			bool written = false;
 			while (System::Update())
 			{
-				if (!written)
-				{
-					SDL_SysWMinfo info;
-					SDL_VERSION(&info.version);
-					if (SDL_GetWindowWMInfo(static_cast<SDL_Window*>(platform::window::MainWindowHandle()), &info))
-					{
-						std::ofstream("wid.tmp") << info.info.x11.window;
-						fs::rename("wid.tmp", "wid");
-						written = true;
-					}
-				}
+				written = written || WriteWindowIdFile();
 			}
 		}
 
@@ -73,21 +60,6 @@ namespace orx::test
 		{
 			const std::optional<int> status = WaitExit(pid, static_cast<int>(timeout.count()));
 			return status ? *status : -2;
-		}
-
-		template <class Condition>
-		bool WaitFor(Condition condition, const std::chrono::milliseconds timeout)
-		{
-			const auto end = std::chrono::steady_clock::now() + timeout;
-			while (std::chrono::steady_clock::now() < end)
-			{
-				if (condition())
-				{
-					return true;
-				}
-				std::this_thread::sleep_for(50ms);
-			}
-			return condition();
 		}
 
 	}
@@ -136,20 +108,12 @@ namespace orx::test
 					&& Image(dir / "grab.png").data() && Image(dir / "grab.png").data()[0] == Background;
 			}, 10s);
 			// The key is held across a few frames, so a loaded machine cannot drop the click.
-			const auto written = [&] {
-				std::error_code ec;
-				return fs::exists(dir.nativeChild("Screenshot"), ec) && !fs::is_empty(dir.nativeChild("Screenshot"), ec);
-			};
-			for (int attempt = 0; attempt < 5 && !saved; ++attempt)
-			{
-				RunTool(x, { "/usr/bin/xdotool", "windowfocus", "--sync", wid, "keydown", "Print", "sleep", "0.3", "keyup", "Print" });
-				saved = WaitFor(written, 3s);
-			}
+			saved = TakeScreenshot(x, wid, dir.native(), 300, 5, 3s).has_value();
 		}
 		int status = -2;
 		for (int attempt = 0; attempt < 5 && status == -2 && started && !wid.empty(); ++attempt)
 		{
-			RunTool(x, { "/usr/bin/xdotool", "windowfocus", "--sync", wid, "keydown", "Escape", "sleep", "0.3", "keyup", "Escape" });
+			HoldKey(x, wid, "Escape", 300);
 			int raw = 0;
 			if (WaitFor([&] { return waitpid(pid, &raw, WNOHANG) == pid; }, 3s))
 			{
@@ -165,11 +129,7 @@ namespace orx::test
 		ASSERT_TRUE(saved) << "PrintScreen wrote nothing";
 		EXPECT_EQ(status, 0);
 
-		std::vector<fs::path> shots;
-		for (const fs::directory_entry& e : fs::directory_iterator(dir.nativeChild("Screenshot")))
-		{
-			shots.push_back(e.path());
-		}
+		const std::vector<fs::path> shots = ScreenshotFiles(dir.native());
 		ASSERT_FALSE(shots.empty());
 		EXPECT_EQ(shots[0].extension(), ".png");
 		const Image shot(dir / ("Screenshot/" + shots[0].filename().string()));

@@ -16,10 +16,10 @@
 #include "engine/api/Image.hpp"
 #include "engine/api/System.hpp"
 #include "engine/core/Entry.hpp"
-#include "engine/platform/window/MainWindow.hpp"
 #include "window/XServer.hpp"
+#include "window/XvfbScreenshots.hpp"
 // Last: the X11 headers behind it define short macro names.
-#include <SDL_syswm.h>
+#include "window/WindowIdFile.hpp"
 
 namespace orx::test
 {
@@ -39,45 +39,9 @@ namespace orx::test
 			bool written = false;
 			while (System::Update())
 			{
-				if (!written)
-				{
-					SDL_SysWMinfo info;
-					SDL_VERSION(&info.version);
-					if (SDL_GetWindowWMInfo(static_cast<SDL_Window*>(platform::window::MainWindowHandle()), &info))
-					{
-						std::ofstream("wid.tmp") << info.info.x11.window;
-						fs::rename("wid.tmp", "wid");
-						written = true;
-					}
-				}
+				written = written || WriteWindowIdFile();
 				std::this_thread::sleep_for(FrameDelay);
 			}
-		}
-
-		template <class Condition>
-		bool WaitFor(Condition condition, const std::chrono::milliseconds timeout)
-		{
-			const auto end = std::chrono::steady_clock::now() + timeout;
-			while (std::chrono::steady_clock::now() < end)
-			{
-				if (condition())
-				{
-					return true;
-				}
-				std::this_thread::sleep_for(20ms);
-			}
-			return condition();
-		}
-
-		std::vector<fs::path> Screenshots(const TempDir& dir)
-		{
-			std::vector<fs::path> shots;
-			std::error_code ec;
-			for (const fs::directory_entry& e : fs::directory_iterator(dir.nativeChild("Screenshot"), ec))
-			{
-				shots.push_back(e.path());
-			}
-			return shots;
 		}
 
 		// The end of the program's log, for a failure message.
@@ -127,8 +91,8 @@ namespace orx::test
 		{
 			SCOPED_TRACE(tap);
 			x.tool("/usr/bin/xdotool", { "key", "Print" });
-			EXPECT_TRUE(WaitFor([&] { return Screenshots(dir).size() >= static_cast<size_t>(tap); }, 20s))
-				<< "the tap was lost; pictures: " << Screenshots(dir).size() << "; log:\n" << LogTail(dir);
+			EXPECT_TRUE(WaitFor([&] { return ScreenshotFiles(dir.native()).size() >= static_cast<size_t>(tap); }, 20s))
+				<< "the tap was lost; pictures: " << ScreenshotFiles(dir.native()).size() << "; log:\n" << LogTail(dir);
 		}
 		int status = -1;
 		for (int attempt = 0; attempt < 5 && status == -1; ++attempt)
@@ -143,7 +107,7 @@ namespace orx::test
 		EXPECT_EQ(status, 0);
 
 		// Once the program has ended: no tap was seen twice.
-		const std::vector<fs::path> shots = Screenshots(dir);
+		const std::vector<fs::path> shots = ScreenshotFiles(dir.native());
 		EXPECT_EQ(shots.size(), static_cast<size_t>(Taps));
 		for (const fs::path& shot : shots)
 		{

@@ -7,6 +7,7 @@
 #include "base/TempDir.hpp"
 #include "core/EngineLinks.hpp"
 #include "XServer.hpp"
+#include "XvfbScreenshots.hpp"
 
 using namespace orx;
 namespace fs = std::filesystem;
@@ -25,23 +26,6 @@ namespace
 		std::stringstream s;
 		s << in.rdbuf();
 		return s.str();
-	}
-
-	// The first window id whose name is exactly the title, waiting up to timeoutMs.
-	std::string FindWindow(const test::XServer& x, const std::string& title, const int timeoutMs)
-	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-		while (std::chrono::steady_clock::now() < deadline)
-		{
-			const std::string out = x.tool("/usr/bin/xdotool", { "search", "--onlyvisible", "--name", "^" + title + "$" });
-			const std::string id = out.substr(0, out.find('\n'));
-			if (!id.empty())
-			{
-				return id;
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds(100));
-		}
-		return {};
 	}
 
 	int InfoValue(const std::string& info, const std::string& label)
@@ -69,7 +53,7 @@ TEST(HueDuelWindow, OpensTitledWindowAndEscapeEndsCleanly)
 	ASSERT_GT(game, 0);
 	const test::ChildGuard gameGuard(game);
 
-	const std::string wid = FindWindow(x, "Hue Duel", 30000);
+	const std::string wid = test::FindWindow(x, "Hue Duel", std::chrono::seconds(30));
 	ASSERT_FALSE(wid.empty()) << ReadFile(first.nativeChild("stderr.txt"));
 
 	const std::string info = x.tool("/usr/bin/xwininfo", { "-id", wid });
