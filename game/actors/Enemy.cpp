@@ -18,6 +18,53 @@ namespace hue
 		return { static_cast<float>(dx / length), static_cast<float>(dy / length), static_cast<float>(dz / length) };
 	}
 
+	void Reverse(Float3& velocity, const Axis axis)
+	{
+		float& component = axis == Axis::X ? velocity.x : velocity.y;
+		component = -component;
+	}
+
+	namespace
+	{
+		void SweepSolids(const Object& self, const ObjectList& solids, bool (*standing)(const Object&),
+			const std::function<void(Object&, Axis)>& hit)
+		{
+			for (Object* solid : solids)
+			{
+				if (self.m_state == EnemyState::Dead)
+				{
+					return;
+				}
+				if (!solid->m_isVisible || !standing(*solid))
+				{
+					continue;
+				}
+				if (HitsBoxSweptX(self, *solid))
+				{
+					hit(*solid, Axis::X);
+				}
+				if (self.m_state != EnemyState::Dead && HitsBoxSweptY(self, *solid))
+				{
+					hit(*solid, Axis::Y);
+				}
+			}
+		}
+	}
+
+	void SweepWalls(const Object& self, const ObjectList& walls, const std::function<void(Axis)>& bounce)
+	{
+		SweepSolids(self, walls, [](const Object& wall) { return wall.m_state == 1; }, [&](Object& wall, const Axis axis) {
+			wall.m_velocity = self.m_velocity;
+			wall.m_state = 5;
+			bounce(axis);
+		});
+	}
+
+	void SweepBlocks(const Object& self, const ObjectList& blocks, const std::function<void(Axis)>& bounce)
+	{
+		SweepSolids(self, blocks, [](const Object& block) { return block.m_state != 0; }, [&](Object&, const Axis axis) { bounce(axis); });
+	}
+
 	void WatchPlayer(Object& self, const Object& player, const float range, const orx::int32 count, orx::int32& frames,
 		Float3& direction, GlowLight& light, const orx::ColorF& idleColour, const orx::ColorF& warnColour)
 	{
@@ -129,100 +176,35 @@ namespace hue
 		}
 	}
 
-	bool CEnemy::checkDestroyed()
+	void CEnemy::checkDestroyed()
 	{
 		if (std::fabs(m_velocity.x) > 30 || std::fabs(m_velocity.y) > 30)
 		{
 			m_explosions.addBurst(m_position, static_cast<orx::int32>(m_size.x), 60, 10, 20);
 			m_state = EnemyState::Dead;
-			return true;
 		}
-		return false;
 	}
 
-	bool CEnemy::bounceX()
-	{
-		m_position.x -= m_velocity.x;
-		m_velocity.x = -m_velocity.x;
-		m_state = EnemyState::Knocked;
-		m_position.y -= m_velocity.y;
-		return checkDestroyed();
-	}
-
-	bool CEnemy::bounceY()
+	void CEnemy::bounce(const Axis axis)
 	{
 		m_position.x -= m_velocity.x;
 		m_position.y -= m_velocity.y;
-		m_velocity.y = -m_velocity.y;
+		Reverse(m_velocity, axis);
 		m_state = EnemyState::Knocked;
-		return checkDestroyed();
+		checkDestroyed();
 	}
 
-	// A destroyed enemy takes no further hits: it would burst and die twice.
 	void CEnemy::collideWalls()
 	{
-		for (Object* wall : m_walls)
-		{
-			if (m_state == EnemyState::Dead)
-			{
-				return;
-			}
-			if (wall->m_state != 1 || !wall->m_isVisible)
-			{
-				continue;
-			}
-			if (HitsBoxSweptX(*this, *wall))
-			{
-				wall->m_velocity = m_velocity;
-				wall->m_state = 5;
-				if (bounceX())
-				{
-					return;
-				}
-			}
-			if (HitsBoxSweptY(*this, *wall))
-			{
-				wall->m_velocity = m_velocity;
-				wall->m_state = 5;
-				if (bounceY())
-				{
-					return;
-				}
-			}
-		}
+		SweepWalls(*this, m_walls, [this](const Axis axis) { bounce(axis); });
 	}
 
 	void CEnemy::collideBlocks()
 	{
-		for (Object* block : m_blocks)
-		{
-			if (m_state == EnemyState::Dead)
-			{
-				return;
-			}
-			if (block->m_state == 0 || !block->m_isVisible)
-			{
-				continue;
-			}
-			if (HitsBoxSweptX(*this, *block))
-			{
-				const bool destroyed = bounceX();
-				orx::SoundAsset(Assets::Hit).playMulti(0.5);
-				if (destroyed)
-				{
-					return;
-				}
-			}
-			if (HitsBoxSweptY(*this, *block))
-			{
-				const bool destroyed = bounceY();
-				orx::SoundAsset(Assets::Hit).playMulti(0.5);
-				if (destroyed)
-				{
-					return;
-				}
-			}
-		}
+		SweepBlocks(*this, m_blocks, [this](const Axis axis) {
+			bounce(axis);
+			orx::SoundAsset(Assets::Hit).playMulti(0.5);
+		});
 	}
 
 	void CEnemy::draw()

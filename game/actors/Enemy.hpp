@@ -1,12 +1,30 @@
 // CEnemy: a sphere that notices the player, charges at it and knocks it back; it is destroyed
 // when it hits a wall or block fast enough.
 #pragma once
+#include <functional>
 #include "game/actors/Explosion.hpp"
 #include "game/actors/GlowLight.hpp"
 #include "game/actors/Object.hpp"
 
 namespace hue
 {
+	enum class Axis
+	{
+		X,
+		Y
+	};
+
+	// The velocity component along axis turned round.
+	void Reverse(Float3& velocity, Axis axis);
+
+	// The walls a charger runs into this frame, x before y, until it is destroyed (a destroyed
+	// charger takes no further hits): a standing, visible wall it hits takes its velocity and
+	// starts to shatter, then bounce(axis) runs.
+	void SweepWalls(const Object& self, const ObjectList& walls, const std::function<void(Axis)>& bounce);
+
+	// The same for the blocks that stand, which do not move.
+	void SweepBlocks(const Object& self, const ObjectList& blocks, const std::function<void(Axis)>& bounce);
+
 	class CEnemy : public Object
 	{
 	public:
@@ -39,10 +57,9 @@ namespace hue
 		void detectPlayer();
 		void collideWalls();
 		void collideBlocks();
-		// The bounce off a solid along one axis, and the destruction check; true when destroyed.
-		bool bounceX();
-		bool bounceY();
-		bool checkDestroyed();
+		// The bounce off a solid along one axis, and the destruction check.
+		void bounce(Axis axis);
+		void checkDestroyed();
 	};
 
 	// The unit vector from a to b, its length from a double square root.

@@ -159,62 +159,21 @@ namespace hue
 		}
 	}
 
+	void CEnemyBoss::bounce(const Axis axis)
+	{
+		stepBack();
+		Reverse(m_velocity, axis);
+		knock();
+	}
+
 	void CEnemyBoss::collideBlocks()
 	{
-		for (Object* block : m_blocks)
-		{
-			if (m_state == EnemyState::Dead)
-			{
-				return;
-			}
-			if (block->m_state == 0 || !block->m_isVisible)
-			{
-				continue;
-			}
-			if (HitsBoxSweptX(*this, *block))
-			{
-				stepBack();
-				m_velocity.x = -m_velocity.x;
-				knock();
-			}
-			if (m_state != EnemyState::Dead && HitsBoxSweptY(*this, *block))
-			{
-				stepBack();
-				m_velocity.y = -m_velocity.y;
-				knock();
-			}
-		}
+		SweepBlocks(*this, m_blocks, [this](const Axis axis) { bounce(axis); });
 	}
 
 	void CEnemyBoss::collideWalls()
 	{
-		for (Object* wall : m_walls)
-		{
-			if (m_state == EnemyState::Dead)
-			{
-				return;
-			}
-			if (wall->m_state != 1 || !wall->m_isVisible)
-			{
-				continue;
-			}
-			if (HitsBoxSweptX(*this, *wall))
-			{
-				wall->m_velocity = m_velocity;
-				wall->m_state = 5;
-				stepBack();
-				m_velocity.x = -m_velocity.x;
-				knock();
-			}
-			if (m_state != EnemyState::Dead && HitsBoxSweptY(*this, *wall))
-			{
-				wall->m_velocity = m_velocity;
-				wall->m_state = 5;
-				stepBack();
-				m_velocity.y = -m_velocity.y;
-				knock();
-			}
-		}
+		SweepWalls(*this, m_walls, [this](const Axis axis) { bounce(axis); });
 	}
 
 	void CEnemyBoss::updateDeath()

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <vector>
+#include "game/actors/Enemy.hpp"
 #include "game/actors/Explosion.hpp"
 #include "game/actors/GlowLight.hpp"
 #include "game/actors/Object.hpp"
@@ -60,6 +61,8 @@ namespace hue
 		void charge();
 		void detectPlayer();
 		void knock();
+		// Off a solid along one axis: the step taken back, the velocity turned, the knock.
+		void bounce(Axis axis);
 		void collideBlocks();
 		void collideWalls();
 		void updateDeath();
