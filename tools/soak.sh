@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs HueDuel on a private Xvfb for a while (600 s by default) under random key presses and
-# checks that it neither crashes nor reports a sanitizer error, and that its resident memory stays
-# flat once it has warmed up (the first minute, or the first third of a shorter run): the peak of
-# the last half of the rest may exceed the peak of the first half by 5% (at least 8 MB).
-# Usage: tools/soak.sh [seconds] [program]   (program: build/run/HueDuel)
+# checks that it neither crashes nor reports a sanitizer error (leaks included, as it ends on
+# Escape), and that its resident memory stays flat once it has warmed up (the first minute, or
+# the first third of a shorter run): the peak of the last half of the rest may exceed the peak
+# of the first half by 5% (at least 8 MB).
+# Usage: tools/soak.sh [seconds] [program]   (program: build/run/HueDuel; one built with
+# -DORVEX_SANITIZE=ON, such as build-asan/run/HueDuel, runs under its sanitizers)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"
@@ -36,7 +38,19 @@ exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-(cd "$work" && exec "$program" 2> "$work/stderr.txt") &
+# Built with AddressSanitizer: Mesa's software driver is kept loaded to the end (unloaded at
+# exit, what it still holds would be reported as leaks of an unknown module), and what the
+# system's dbus and fontconfig libraries keep until exit is not reported.
+preload=""
+asan_lib="$(ldd "$program" | awk '/libasan\.so/ { print $3; exit }')"
+if [ -n "$asan_lib" ]; then
+  swrast="$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n1 || true)"
+  preload="$asan_lib${swrast:+ $swrast}"
+  printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' > "$work/lsan.supp"
+  export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
+
+(cd "$work" && LD_PRELOAD="$preload" exec "$program" 2> "$work/stderr.txt") &
 game_pid=$!
 wid=""
 for _ in $(seq 300); do
@@ -47,6 +61,14 @@ done
 if [ -z "$wid" ]; then
   echo "soak: the window did not appear"; cat "$work/stderr.txt"; exit 1
 fi
+
+# True, after printing them, when the game's standard error holds sanitizer reports.
+sanitizer_report() {
+  local pattern="ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer"
+  grep -qE "$pattern" "$work/stderr.txt" || return 1
+  echo "soak: sanitizer report"
+  sed -En "/$pattern/,\$p" "$work/stderr.txt" | head -n 200
+}
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null || echo 0; }
 
@@ -60,7 +82,9 @@ next_sample=0
 echo "soak: ${seconds}s on $DISPLAY, warm-up ${warmup}s"
 while (( SECONDS - start < seconds )); do
   if ! kill -0 "$game_pid" 2>/dev/null; then
-    echo "soak: the game ended after $(( SECONDS - start ))s"; tail -n 20 "$work/stderr.txt"; exit 1
+    echo "soak: the game ended after $(( SECONDS - start ))s"
+    sanitizer_report || tail -n 20 "$work/stderr.txt"
+    exit 1
   fi
   key="${keys[RANDOM % ${#keys[@]}]}"
   xdotool windowfocus --sync "$wid" keydown "$key" 2>/dev/null || true
@@ -80,8 +104,7 @@ while (( SECONDS - start < seconds )); do
   fi
 done
 
-if grep -qE "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer" "$work/stderr.txt"; then
-  echo "soak: sanitizer report"; grep -E -A20 "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer" "$work/stderr.txt" | head -n 60
+if sanitizer_report; then
   exit 1
 fi
 allowed=$(( first_peak / 20 > 8192 ? first_peak / 20 : 8192 ))
@@ -92,13 +115,17 @@ fi
 
 # Escape ends it cleanly.
 xdotool windowfocus --sync "$wid" key Escape 2>/dev/null || true
-for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 1200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$game_pid" 2>/dev/null; then
   echo "soak: Escape did not end the game"; exit 1
 fi
 status=0
 wait "$game_pid" || status=$?
 game_pid=""
+# The leak check runs as the game ends.
+if sanitizer_report; then
+  exit 1
+fi
 if (( status != 0 )); then
   echo "soak: the game exited with $status"; tail -n 20 "$work/stderr.txt"; exit 1
 fi
