@@ -102,14 +102,31 @@ namespace orx::test
 			return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
 		}
 
-		Likeness Compare(const Thumbnail& a, const Thumbnail& b)
+		// Cells [column0, column1) x [row0, row1) of a thumbnail.
+		struct Cells
 		{
-			const double n = static_cast<double>(a.cells.size());
+			uint32 column0 = 0;
+			uint32 row0 = 0;
+			uint32 column1 = Thumbnail::Columns;
+			uint32 row1 = Thumbnail::Rows;
+		};
+
+		Likeness Compare(const Thumbnail& a, const Thumbnail& b, const Cells& region = {})
+		{
+			std::vector<size_t> cells;
+			for (uint32 row = region.row0; row < region.row1; ++row)
+			{
+				for (uint32 column = region.column0; column < region.column1; ++column)
+				{
+					cells.push_back(row * Thumbnail::Columns + column);
+				}
+			}
+			const double n = static_cast<double>(cells.size());
 			Likeness result;
 			std::array<double, 3> meanA{};
 			std::array<double, 3> meanB{};
 			double squares = 0;
-			for (size_t i = 0; i < a.cells.size(); ++i)
+			for (const size_t i : cells)
 			{
 				for (int k = 0; k < 3; ++k)
 				{
@@ -128,7 +145,7 @@ namespace orx::test
 			double ab = 0;
 			double aa = 0;
 			double bb = 0;
-			for (size_t i = 0; i < a.cells.size(); ++i)
+			for (const size_t i : cells)
 			{
 				const double da = Brightness(a.cells[i]) - brightA;
 				const double db = Brightness(b.cells[i]) - brightB;
@@ -149,33 +166,65 @@ namespace orx::test
 			return result;
 		}
 
-		// How near a picture must come to a scene's reference to be taken for that scene.
+		// The spread (standard deviation) of the cells' brightness in a region.
+		double Spread(const Thumbnail& thumb, const Cells& region)
+		{
+			double sum = 0;
+			double squares = 0;
+			double n = 0;
+			for (uint32 row = region.row0; row < region.row1; ++row)
+			{
+				for (uint32 column = region.column0; column < region.column1; ++column)
+				{
+					const double b = Brightness(thumb.cells[row * Thumbnail::Columns + column]);
+					sum += b;
+					squares += b * b;
+					n += 1;
+				}
+			}
+			return std::sqrt(std::max(0.0, squares / n - (sum / n) * (sum / n)));
+		}
+
+		// Near the reference as a whole: mean colour, layout and cells within bounds.
+		bool Near(const Thumbnail& shot, const Thumbnail& reference, const double colour, const double layout, const double cells)
+		{
+			const Likeness l = Compare(shot, reference);
+			return l.colour <= colour && l.layout >= layout && l.cells <= cells;
+		}
+
+		// A scene, and when a picture is taken for it (given the scene's reference).
 		struct SceneLook
 		{
 			const char* name;
-			double maxColour;
-			double minLayout;
-			double maxCells;
-
-			bool accepts(const Likeness& l) const { return l.colour <= maxColour && l.layout >= minLayout && l.cells <= maxCells; }
+			bool (*accepts)(const Thumbnail& shot, const Thumbnail& reference);
 		};
+
+		// Both sides of the logo's picture, and its middle.
+		constexpr Cells LeftOfLogo{ 0, 0, 9, 15 };
+		constexpr Cells RightOfLogo{ 23, 0, 32, 15 };
+		constexpr Cells MiddleOfLogo{ 10, 1, 22, 14 };
+
+		bool EvenSides(const Thumbnail& shot)
+		{
+			return Spread(shot, LeftOfLogo) <= 2 && Spread(shot, RightOfLogo) <= 2;
+		}
 
 		const SceneLook Scenes[] = {
-			// The logo fades to black: its layout stays, its colour goes.
-			{ "Logo", 255, 0.9, 255 },
-			// The title's lights wander at random over a dark picture: only its colour counts.
-			{ "Title", 28, -1, 255 },
-			{ "Menu", 28, 0.6, 24 },
-			{ "StageSelect", 28, 0.6, 24 },
-			// The pause only writes over the stage.
-			{ "Stage", 28, 0.6, 12 },
-			{ "Pause", 28, 0.6, 12 },
+			// The logo at any point of its fade to black: an even ground on both sides of a
+			// picture in the middle.
+			{ "Logo", [](const Thumbnail& shot, const Thumbnail&) { return EvenSides(shot) && Spread(shot, MiddleOfLogo) >= 8; } },
+			// The title's lights wander at random over a dark picture: its mean colour counts,
+			// that of the band of its golden name (which the logo has too, late in its fade),
+			// and the lights on its sides.
+			{ "Title", [](const Thumbnail& shot, const Thumbnail& reference) {
+				 return Compare(shot, reference).colour <= 28 && Compare(shot, reference, { 6, 3, 26, 7 }).colour <= 28 && !EvenSides(shot);
+			 } },
+			{ "Menu", [](const Thumbnail& shot, const Thumbnail& reference) { return Near(shot, reference, 28, 0.6, 24); } },
+			{ "StageSelect", [](const Thumbnail& shot, const Thumbnail& reference) { return Near(shot, reference, 28, 0.6, 24); } },
+			// The pause only writes over the stage: the cells tell them apart.
+			{ "Stage", [](const Thumbnail& shot, const Thumbnail& reference) { return Near(shot, reference, 28, 0.6, 12); } },
+			{ "Pause", [](const Thumbnail& shot, const Thumbnail& reference) { return Near(shot, reference, 28, 0.6, 12); } },
 		};
-
-		const SceneLook& Look(const std::string& scene)
-		{
-			return *std::find_if(std::begin(Scenes), std::end(Scenes), [&](const SceneLook& look) { return look.name == scene; });
-		}
 
 		Thumbnail Reference(const std::string& scene)
 		{
@@ -184,18 +233,6 @@ namespace orx::test
 			EXPECT_EQ(image.width(), Thumbnail::Columns) << path;
 			EXPECT_EQ(image.height(), Thumbnail::Rows) << path;
 			return image ? ThumbnailOf(image) : Thumbnail{};
-		}
-
-		// A picture the program is writing may be read half-written: it is read again until it
-		// loads whole.
-		Image LoadShot(const fs::path& path)
-		{
-			Image image;
-			WaitFor([&] {
-				image = Image(platform::text::FromUTF8(path.string()));
-				return image.width() == 1280 && image.height() == 600;
-			}, 10s, 100ms);
-			return image;
 		}
 
 		std::string ReadFile(const fs::path& path)
@@ -234,10 +271,10 @@ namespace orx::test
 					result.last = "PrintScreen wrote no picture";
 					continue;
 				}
-				const Image image = LoadShot(*shot);
-				if (!image)
+				const Image image(platform::text::FromUTF8(shot->string()));
+				if (image.width() != 1280 || image.height() != 600)
 				{
-					result.last = "the picture " + shot->string() + " does not load";
+					result.last = "the picture " + shot->string() + " is not one of the window";
 					continue;
 				}
 				const Thumbnail thumb = ThumbnailOf(image);
@@ -246,9 +283,8 @@ namespace orx::test
 				bool like = true;
 				for (const auto& [look, reference] : references)
 				{
-					const Likeness likeness = Compare(thumb, reference);
-					report << look->name << ": " << likeness << "; ";
-					like = like && look->accepts(likeness) == (look->name == scene);
+					report << look->name << ": " << Compare(thumb, reference) << "; ";
+					like = like && look->accepts(thumb, reference) == (look->name == scene);
 				}
 				result.seen = like;
 				result.last = shot->filename().string() + " is like " + report.str();
@@ -271,13 +307,13 @@ namespace orx::test
 	{
 		for (const SceneLook& a : Scenes)
 		{
-			EXPECT_TRUE(a.accepts(Compare(Reference(a.name), Reference(a.name)))) << a.name;
+			EXPECT_TRUE(a.accepts(Reference(a.name), Reference(a.name))) << a.name;
 			for (const SceneLook& b : Scenes)
 			{
 				if (&a != &b)
 				{
-					const Likeness likeness = Compare(Reference(a.name), Reference(b.name));
-					EXPECT_FALSE(a.accepts(likeness)) << a.name << " ~ " << b.name << ": " << likeness;
+					EXPECT_FALSE(a.accepts(Reference(b.name), Reference(a.name)))
+						<< b.name << " taken for " << a.name << ": " << Compare(Reference(b.name), Reference(a.name));
 				}
 			}
 		}

@@ -42,14 +42,18 @@ namespace orx::test
 		return id;
 	}
 
-	// The pictures in startDir/Screenshot, oldest first (their names are the local time).
+	// The pictures in startDir/Screenshot, oldest first (their names are the local time); one
+	// still being written (under its name with ".part" added) is not there yet.
 	inline std::vector<std::filesystem::path> ScreenshotFiles(const std::filesystem::path& startDir)
 	{
 		std::vector<std::filesystem::path> shots;
 		std::error_code ec;
 		for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(startDir / "Screenshot", ec))
 		{
-			shots.push_back(e.path());
+			if (e.path().extension() == ".png")
+			{
+				shots.push_back(e.path());
+			}
 		}
 		std::sort(shots.begin(), shots.end());
 		return shots;
