@@ -82,9 +82,6 @@ namespace orx::test
 		// A missing file reads as an empty frame, like a camera that was pulled out.
 		ocv::SetCameraFiles(std::vector<std::string>{ "missing.png" });
 		CWebcam webcam;
-		// The counters are the module's own: take what an earlier capture left.
-		ocv::Matrix earlier;
-		webcam.getMat(earlier);
 		ocv::VideoCapture capture;
 		ASSERT_TRUE(capture.open(0));
 		uint32 steps = 0;
