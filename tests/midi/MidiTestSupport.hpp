@@ -1,35 +1,19 @@
-// The MIDI component's tests: a fixture whose output is the event recorder, waits with generous
-// deadlines, and views of the recorded messages.
+// The MIDI component's tests: a fixture whose output is the event recorder, and views of the
+// recorded messages.
 #pragma once
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 #include "MidiWriter.hpp"
 #include "base/TempDir.hpp"
+#include "base/WaitFor.hpp"
 #include "engine/platform/midi/MidiOutput.hpp"
 
 namespace orx::test
 {
 	using platform::midi::EventRecorder;
 	using platform::midi::OpenResult;
-
-	template <class Condition>
-	bool WaitFor(Condition condition, const int timeoutMs = 20000)
-	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-		while (!condition())
-		{
-			if (std::chrono::steady_clock::now() > deadline)
-			{
-				return false;
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds(1));
-		}
-		return true;
-	}
 
 	inline std::uint32_t Status(const EventRecorder::Event& e) { return e.message & 0xFF; }
 	inline std::uint32_t Data1(const EventRecorder::Event& e) { return (e.message >> 8) & 0xFF; }
