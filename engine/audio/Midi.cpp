@@ -308,8 +308,8 @@ namespace orx
 		{
 			m_released.wait(false);
 		}
-		++m_wakes;
 		m_parked = false;
+		++m_wakes;
 	}
 
 	void CMidi::release()
@@ -415,7 +415,6 @@ namespace orx
 					m_tempo = DefaultMidiTempo;
 					passMillisec = 0.0;
 					setPosMillisec(0.0);
-					due = NowMicroseconds();
 				}
 				int32 once = PlayOnce;
 				m_mode.compare_exchange_strong(once, StopAtEnd);
