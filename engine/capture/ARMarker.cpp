@@ -39,6 +39,15 @@ namespace orx
 		return result;
 	}
 
+	CARMarker::CARMarker()
+	{
+		// A new component has no results yet.
+		if (g_state.load() == Idle)
+		{
+			g_newResults = 0;
+		}
+	}
+
 	CARMarker::~CARMarker()
 	{
 		stop();

@@ -15,6 +15,8 @@ namespace orx
 	class CARMarker final : public IOrvexARMarker
 	{
 	public:
+		CARMarker();
+
 		~CARMarker() override;
 
 		bool init() override;

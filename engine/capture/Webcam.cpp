@@ -36,7 +36,16 @@ namespace orx
 	}
 
 	CWebcam::CWebcam()
-		: m_capture(std::make_unique<cv::VideoCapture>()) {}
+		: m_capture(std::make_unique<cv::VideoCapture>())
+	{
+		// A new component has no frames yet, whatever an earlier one left in the shared counters.
+		if (g_state.load() == Idle)
+		{
+			g_newFrames = 0;
+			g_newMats = 0;
+			g_adjusted = false;
+		}
+	}
 
 	CWebcam::~CWebcam()
 	{

@@ -84,6 +84,19 @@ namespace orx::test
 			const cv::Point2f to[4] = { { 40, 20 }, { 600, 60 }, { 620, 440 }, { 10, 470 } };
 			return cv::Matx33d(cv::getPerspectiveTransform(from, to));
 		}
+
+		// Starts the registry's webcam on the frames (the adjustment drops the first two) and the
+		// detector on it, and waits for the first result.
+		void StartOn(const std::vector<cv::Mat>& frames)
+		{
+			ocv::SetCameraFiles(WriteFrames("frame", frames));
+			ASSERT_TRUE(OrvexEngine::GetWebcam()->init());
+			ASSERT_TRUE(OrvexEngine::GetWebcam()->start());
+			IOrvexARMarker& detector = *OrvexEngine::GetARMarker();
+			ASSERT_TRUE(detector.start());
+			EXPECT_TRUE(detector.isStarted());
+			ASSERT_TRUE(WaitFor([&] { return detector.hasNewMarkers(); }));
+		}
 	}
 
 	TEST(ARMarker, FindsDrawnMarkersWithTheirIdsAndCorners)
@@ -106,16 +119,9 @@ namespace orx::test
 			SCOPED_TRACE(c.name);
 			CaptureLog log;
 			const cv::Mat picture = Picture(c.markers, c.warp);
-			// The webcam's adjustment drops the first two frames.
-			ocv::SetCameraFiles(WriteFrames("marker", { picture, picture, picture }));
-			IOrvexWebcam& webcam = *OrvexEngine::GetWebcam();
 			IOrvexARMarker& detector = *OrvexEngine::GetARMarker();
 			EXPECT_TRUE(detector.getMarkers().empty()) << "before start";
-			ASSERT_TRUE(webcam.init());
-			ASSERT_TRUE(webcam.start());
-			ASSERT_TRUE(detector.start());
-			EXPECT_TRUE(detector.isStarted());
-			ASSERT_TRUE(WaitFor([&] { return detector.hasNewMarkers(); }));
+			ASSERT_NO_FATAL_FAILURE(StartOn({ picture, picture, picture }));
 			const std::vector<DetectedMarker> found = detector.getMarkers();
 			EXPECT_FALSE(detector.hasNewMarkers());
 			ASSERT_EQ(found.size(), c.markers.size());
@@ -133,7 +139,7 @@ namespace orx::test
 			}
 			detector.stop();
 			EXPECT_FALSE(detector.isStarted());
-			webcam.stop();
+			OrvexEngine::GetWebcam()->stop();
 		}
 	}
 
@@ -141,16 +147,11 @@ namespace orx::test
 	{
 		CaptureLog log;
 		const cv::Mat white(480, 640, CV_8UC3, cv::Scalar(255, 255, 255));
-		ocv::SetCameraFiles(WriteFrames("white", { white, white, white }));
-		IOrvexWebcam& webcam = *OrvexEngine::GetWebcam();
+		ASSERT_NO_FATAL_FAILURE(StartOn({ white, white, white }));
 		IOrvexARMarker& detector = *OrvexEngine::GetARMarker();
-		ASSERT_TRUE(webcam.init());
-		ASSERT_TRUE(webcam.start());
-		ASSERT_TRUE(detector.start());
-		ASSERT_TRUE(WaitFor([&] { return detector.hasNewMarkers(); }));
 		EXPECT_TRUE(detector.getMarkers().empty());
 		detector.stop();
-		webcam.stop();
+		OrvexEngine::GetWebcam()->stop();
 	}
 
 	TEST(ARMarker, StopEndsADetectorWaitingForItsResultToBeTaken)
@@ -158,18 +159,13 @@ namespace orx::test
 		CaptureLog log;
 		const cv::Mat picture = Picture({ { 5, 200, 140, 200 } }, cv::Matx33d::eye());
 		// Frames keep coming, so the detector has a new frame but must wait for its last result.
-		ocv::SetCameraFiles(WriteFrames("wait", std::vector<cv::Mat>(40, picture)));
-		IOrvexWebcam& webcam = *OrvexEngine::GetWebcam();
+		ASSERT_NO_FATAL_FAILURE(StartOn(std::vector<cv::Mat>(40, picture)));
 		IOrvexARMarker& detector = *OrvexEngine::GetARMarker();
-		ASSERT_TRUE(webcam.init());
-		ASSERT_TRUE(webcam.start());
-		ASSERT_TRUE(detector.start());
-		ASSERT_TRUE(WaitFor([&] { return detector.hasNewMarkers(); }));
 		detector.stop();
 		EXPECT_FALSE(detector.isStarted());
 		EXPECT_FALSE(detector.hasNewMarkers());
 		EXPECT_TRUE(log.contains("ARMarker スレッドを終了しました。"));
 		EXPECT_TRUE(detector.getMarkers().empty()) << "stopped";
-		webcam.stop();
+		OrvexEngine::GetWebcam()->stop();
 	}
 }

@@ -1,15 +1,13 @@
 // Shared by the capture tests: a log capture that worker threads may write to, waits with
 // generous deadlines, and pictures written as files for the file-backed camera.
 #pragma once
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include "base/WaitFor.hpp"
 #include "core/WorkingDir.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/platform/debug/DebugOutput.hpp"
@@ -79,20 +77,6 @@ namespace orx::test
 			Lines().push_back(platform::text::ToUTF8(line));
 		}
 	};
-
-	inline bool WaitFor(const std::function<bool()>& condition, const int timeoutMs = 60000)
-	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-		while (!condition())
-		{
-			if (std::chrono::steady_clock::now() > deadline)
-			{
-				return false;
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		}
-		return true;
-	}
 
 	// Writes the pictures as numbered PNG files in the working directory; their paths in order.
 	inline std::vector<std::string> WriteFrames(const std::string& prefix, const std::vector<cv::Mat>& frames)

@@ -105,6 +105,13 @@ static Frame* Queue(Stream* s, uint32_t size)
 	return f;
 }
 
+/* The queued frames are freed when the library is unloaded. */
+__attribute__((destructor)) static void FreeFrames(void)
+{
+	ClearStream(&g_color);
+	ClearStream(&g_depth);
+}
+
 int KinectDoubleLoadScript(const char* path)
 {
 	FILE* file = fopen(path, "r");

@@ -33,24 +33,27 @@ namespace orx::test
 		{
 			const char* name;
 			cv::Mat frame;
-			bool used;
+			const char* file;
+			bool used; // false: skipped, the last frame stays
 			cv::Vec3b left, right; // BGR at (10, 240) and (630, 240)
 		};
 		const Case cases[] = {
-			{ "640 x 480 BGR", halves, true, { 10, 20, 30 }, { 200, 150, 100 } },
-			{ "smaller, scaled up", cv::Mat(240, 320, CV_8UC3, cv::Scalar(1, 2, 3)), true, { 1, 2, 3 }, { 1, 2, 3 } },
-			{ "larger, scaled down", cv::Mat(720, 1280, CV_8UC3, cv::Scalar(9, 8, 7)), true, { 9, 8, 7 }, { 9, 8, 7 } },
-			{ "one pixel", cv::Mat(1, 1, CV_8UC3, cv::Scalar(50, 60, 70)), true, { 50, 60, 70 }, { 50, 60, 70 } },
-			{ "grey", cv::Mat(480, 640, CV_8UC1, cv::Scalar(77)), true, { 77, 77, 77 }, { 77, 77, 77 } },
-			{ "with alpha", cv::Mat(480, 640, CV_8UC4, cv::Scalar(5, 6, 7, 0)), true, { 5, 6, 7 }, { 5, 6, 7 } },
-			{ "16-bit grey", grey16, true, { 128, 128, 128 }, { 128, 128, 128 } },
+			{ "640 x 480 BGR", halves, "a.png", true, { 10, 20, 30 }, { 200, 150, 100 } },
+			{ "smaller, scaled up", cv::Mat(240, 320, CV_8UC3, cv::Scalar(1, 2, 3)), "b.png", true, { 1, 2, 3 }, { 1, 2, 3 } },
+			{ "larger, scaled down", cv::Mat(720, 1280, CV_8UC3, cv::Scalar(9, 8, 7)), "c.png", true, { 9, 8, 7 }, { 9, 8, 7 } },
+			{ "one pixel", cv::Mat(1, 1, CV_8UC3, cv::Scalar(50, 60, 70)), "d.png", true, { 50, 60, 70 }, { 50, 60, 70 } },
+			{ "grey", cv::Mat(480, 640, CV_8UC1, cv::Scalar(77)), "e.png", true, { 77, 77, 77 }, { 77, 77, 77 } },
+			{ "float samples", cv::Mat(480, 640, CV_32FC1, cv::Scalar(0.5)), "f.tiff", false, { 77, 77, 77 }, { 77, 77, 77 } },
+			{ "with alpha", cv::Mat(480, 640, CV_8UC4, cv::Scalar(5, 6, 7, 0)), "g.png", true, { 5, 6, 7 }, { 5, 6, 7 } },
+			{ "16-bit grey", grey16, "h.png", true, { 128, 128, 128 }, { 128, 128, 128 } },
 		};
-		std::vector<cv::Mat> frames;
+		std::vector<std::string> files;
 		for (const Case& c : cases)
 		{
-			frames.push_back(c.frame);
+			ASSERT_TRUE(cv::imwrite(c.file, c.frame)) << c.name;
+			files.push_back(c.file);
 		}
-		ocv::SetCameraFiles(WriteFrames("frame", frames));
+		ocv::SetCameraFiles(files);
 
 		CWebcam webcam;
 		ocv::VideoCapture capture;
@@ -59,7 +62,7 @@ namespace orx::test
 		{
 			SCOPED_TRACE(c.name);
 			ASSERT_TRUE(webcam.grabFrame(capture, true));
-			ASSERT_TRUE(webcam.hasNewMat());
+			ASSERT_EQ(webcam.hasNewMat(), c.used);
 			ocv::Matrix mat;
 			ASSERT_TRUE(webcam.getMat(mat));
 			EXPECT_FALSE(webcam.hasNewMat());
@@ -79,9 +82,6 @@ namespace orx::test
 		// A missing file reads as an empty frame, like a camera that was pulled out.
 		ocv::SetCameraFiles(std::vector<std::string>{ "missing.png" });
 		CWebcam webcam;
-		// The counters are the module's own: take what an earlier capture left.
-		ocv::Matrix earlier;
-		webcam.getMat(earlier);
 		ocv::VideoCapture capture;
 		ASSERT_TRUE(capture.open(0));
 		uint32 steps = 0;
