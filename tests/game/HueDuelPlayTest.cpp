@@ -4,7 +4,8 @@
 // scene's thumbnail from our own build (scenes/*.png beside this file, 32 x 15 cell means): near
 // in mean colour and alike in layout, never byte for byte. Frames are slow on the software
 // rasterizer and slower still on a busy machine, so every wait is for a picture, with long
-// deadlines.
+// deadlines. To renew a reference, run the test with ORVEX_KEEP_SCENE_SHOTS=<folder> and copy
+// the scene's "-thumbnail.png" from there over scenes/<scene>.png.
 #include <array>
 #include <chrono>
 #include <cmath>
