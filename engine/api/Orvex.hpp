@@ -46,3 +46,6 @@
 #include "engine/api/Scene3D.hpp"
 #include "engine/api/Asset.hpp"
 #include "engine/api/Internet.hpp"
+#include "engine/api/Clipboard.hpp"
+#include "engine/api/Dragdrop.hpp"
+#include "engine/api/Dialog.hpp"
