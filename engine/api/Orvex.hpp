@@ -49,3 +49,4 @@
 #include "engine/api/Clipboard.hpp"
 #include "engine/api/Dragdrop.hpp"
 #include "engine/api/Dialog.hpp"
+#include "engine/api/Midi.hpp"
