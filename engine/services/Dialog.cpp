@@ -63,18 +63,28 @@ namespace orx
 		}
 	}
 
-	void CDialog::runOpenFileDialog()
+	Optional<String> CDialog::runFileDialog(const String& title, const String& filter, const bool save) const
 	{
-		m_openResult.reset();
 		desktop::OpenFileName ofn;
 		ofn.owner = m_hWnd;
-		ofn.filter = FilterList(m_openFilter);
-		ofn.title = m_openTitle;
-		ofn.flags = OpenFlags;
-		if (desktop::GetOpenFileName(ofn))
+		ofn.filter = FilterList(filter);
+		ofn.title = title;
+		ofn.flags = save ? SaveFlags : OpenFlags;
+		if (save)
 		{
-			m_openResult = ofn.file;
+			// Empty, not absent: the current filter's extension is added.
+			ofn.defaultExtension = String();
 		}
+		if (!(save ? desktop::GetSaveFileName(ofn) : desktop::GetOpenFileName(ofn)))
+		{
+			return none;
+		}
+		return ofn.file;
+	}
+
+	void CDialog::runOpenFileDialog()
+	{
+		m_openResult = runFileDialog(m_openTitle, m_openFilter, false);
 	}
 
 	Optional<String> CDialog::getOpenFileName(const String& title, const String& filter)
@@ -87,17 +97,7 @@ namespace orx
 
 	void CDialog::runSaveFileDialog()
 	{
-		m_saveResult.reset();
-		desktop::OpenFileName ofn;
-		ofn.owner = m_hWnd;
-		ofn.filter = FilterList(m_saveFilter);
-		ofn.title = m_saveTitle;
-		ofn.flags = SaveFlags;
-		ofn.defaultExtension = String();
-		if (desktop::GetSaveFileName(ofn))
-		{
-			m_saveResult = ofn.file;
-		}
+		m_saveResult = runFileDialog(m_saveTitle, m_saveFilter, true);
 	}
 
 	Optional<String> CDialog::getSaveFileName(const String& title, const String& filter)

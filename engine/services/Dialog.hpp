@@ -38,6 +38,9 @@ namespace orx
 		// Posts the request and waits until the primary thread has served it.
 		static void request(NotifierRequest code);
 
+		// Window side of both file dialogs: the chosen path, or nothing.
+		Optional<String> runFileDialog(const String& title, const String& filter, bool save) const;
+
 		WindowHandle m_hWnd = nullptr;
 
 		Optional<String> m_openResult;
