@@ -33,6 +33,11 @@ namespace orx
 		return new CClipboard();
 	}
 
+	CClipboard::~CClipboard()
+	{
+		desktop::KeepClipboardAfterExit();
+	}
+
 	void CClipboard::setWindow(const WindowHandle hWnd)
 	{
 		m_hWnd = hWnd;

@@ -7,6 +7,9 @@ namespace orx
 	class CClipboard final : public IOrvexClipboard
 	{
 	public:
+		// Leaves what this program put on the clipboard to the desktop's clipboard manager.
+		~CClipboard() override;
+
 		void setWindow(WindowHandle hWnd) override;
 
 		ClipboardContent getContentType() override;

@@ -2,6 +2,7 @@
 // file lists, within this program and against xclip as the other program, in both directions.
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <zlib.h>
 #include "DesktopSupport.hpp"
 #include "engine/api/Image.hpp"
 
@@ -43,6 +44,26 @@ namespace orx::test
 				EXPECT_EQ(a.b, e.b);
 				EXPECT_EQ(a.a, 255);
 			}
+		}
+
+		std::string BigEndian(const uint32 v)
+		{
+			return { static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v) };
+		}
+
+		std::string Chunk(const std::string& type, const std::string& data)
+		{
+			const std::string body = type + data;
+			const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+			return BigEndian(static_cast<uint32>(data.size())) + body + BigEndian(static_cast<uint32>(crc));
+		}
+
+		// A PNG that claims the size in its header, with a few bytes of pixels.
+		std::string HugePngHeader(const uint32 width, const uint32 height)
+		{
+			const std::string header = BigEndian(width) + BigEndian(height) + std::string("\x08\x02\x00\x00\x00", 5);
+			return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header)
+				+ Chunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + Chunk("IEND", "");
 		}
 
 		class ClipboardTest : public DesktopTest
@@ -245,6 +266,7 @@ namespace orx::test
 			std::string bytes;
 			const char* logged;
 		} cases[] = {
+			{ "more pixels than an Image holds", "image/png", HugePngHeader(70000, 70000), "大きすぎる" },
 			{ "garbage", "image/png", "this is not a picture", "壊れて" },
 			{ "cut short", "image/png", png.substr(0, 40), "壊れて" },
 			{ "unknown type", "image/x-orvex-unknown", png, "形式" },

@@ -1,5 +1,6 @@
 // The clipboard through GtkClipboard on the primary thread.
 #include "engine/platform/desktop/Clipboard.hpp"
+#include <algorithm>
 #include <cstring>
 #include <gtk/gtk.h>
 #include "engine/platform/desktop/Gtk.hpp"
@@ -87,6 +88,20 @@ namespace orx::platform::desktop
 			return readable.empty() ? first : readable;
 		}
 
+		struct SizeCheck
+		{
+			std::uint64_t maxPixels = 0;
+			bool tooLarge = false;
+		};
+
+		// Told the size before any pixel is decoded.
+		void CheckSize(GdkPixbufLoader*, const gint width, const gint height, gpointer data)
+		{
+			SizeCheck& check = *static_cast<SizeCheck*>(data);
+			check.tooLarge = width > 0 && height > 0
+				&& static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > check.maxPixels;
+		}
+
 		void Decode(const guchar* data, const gsize size, const std::uint64_t maxPixels, ClipboardPicture& picture)
 		{
 			using Status = ClipboardPicture::Status;
@@ -98,10 +113,24 @@ namespace orx::platform::desktop
 				picture.status = Status::UnknownFormat;
 				return;
 			}
-			const bool written = size > 0 && gdk_pixbuf_loader_write(loader, data, size, &error);
-			g_clear_error(&error);
+			SizeCheck check{ maxPixels };
+			g_signal_connect(loader, "size-prepared", G_CALLBACK(CheckSize), &check);
+			// In pieces, so that a picture too large to hold stops before its pixels are made.
+			constexpr gsize Piece = 64 * 1024;
+			bool written = size > 0;
+			for (gsize at = 0; written && at < size && !check.tooLarge; at += Piece)
+			{
+				written = gdk_pixbuf_loader_write(loader, data + at, std::min(Piece, size - at), &error);
+				g_clear_error(&error);
+			}
 			const bool closed = gdk_pixbuf_loader_close(loader, &error);
 			g_clear_error(&error);
+			if (check.tooLarge)
+			{
+				g_object_unref(loader);
+				picture.status = Status::TooLarge;
+				return;
+			}
 			GdkPixbuf* pixbuf = (written && closed) ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
 			if (!pixbuf || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB)
 			{
@@ -262,6 +291,7 @@ namespace orx::platform::desktop
 				return;
 			}
 			gtk_clipboard_set_text(Board(), utf8.data(), static_cast<gint>(utf8.size()));
+			gtk_clipboard_set_can_store(Board(), nullptr, 0);
 			written = true;
 		});
 		return written;
@@ -290,6 +320,7 @@ namespace orx::platform::desktop
 			// The clipboard keeps its own reference and serves the picture in every type
 			// gdk-pixbuf writes.
 			gtk_clipboard_set_image(Board(), pixbuf);
+			gtk_clipboard_set_can_store(Board(), nullptr, 0);
 			g_object_unref(pixbuf);
 			written = true;
 		});
@@ -307,6 +338,17 @@ namespace orx::platform::desktop
 			// it first; then no program owns it.
 			gtk_clipboard_set_text(Board(), "", 0);
 			gtk_clipboard_clear(Board());
+		});
+	}
+
+	void KeepClipboardAfterExit()
+	{
+		RunOnPrimary([&] {
+			if (DesktopStarted())
+			{
+				// Does nothing unless this program owns the clipboard and a clipboard manager runs.
+				gtk_clipboard_store(Board());
+			}
 		});
 	}
 }

@@ -59,4 +59,8 @@ namespace orx::platform::desktop
 
 	// Empties the clipboard for every program.
 	void ClearClipboard();
+
+	// Hands what this program put on the clipboard to the desktop's clipboard manager, where
+	// one runs, so that other programs can still paste it after this one has ended.
+	void KeepClipboardAfterExit();
 }
