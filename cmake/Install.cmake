@@ -8,10 +8,11 @@ set(ORVEX_INSTALL_RESOURCEDIR ${CMAKE_INSTALL_DATADIR}/orvex/engine)
 
 install(TARGETS orvex EXPORT OrvexTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/engine/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvex/engine
-  FILES_MATCHING PATTERN "*.hpp")
+  FILES_MATCHING PATTERN "*.hpp" PATTERN "*.h")
 # The engine's runtime resources; the game's data stays with the game.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/engine/ DESTINATION ${ORVEX_INSTALL_RESOURCEDIR}
   PATTERN "data" EXCLUDE)
+install(TARGETS kinect10 LIBRARY DESTINATION ${ORVEX_INSTALL_RESOURCEDIR}/dll)
 install(EXPORT OrvexTargets NAMESPACE Orvex:: DESTINATION ${ORVEX_INSTALL_CMAKEDIR})
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/OrvexConfig.cmake.in

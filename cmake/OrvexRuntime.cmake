@@ -61,7 +61,16 @@ function(orvex_add_runtime target)
       list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_if_different
         ${mplus_dir}/Mplus1-${theirs}.otf ${engine}/fonts/mplus/mplus-1p-${ours}.ttf)
     endforeach()
+    # The Kinect runtime, when it is built in this project (an installed package ships it in
+    # its resources' dll folder).
+    if(TARGET kinect10)
+      list(APPEND commands COMMAND ${CMAKE_COMMAND} -E make_directory ${engine}/dll
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:kinect10> ${engine}/dll/libkinect10.so)
+    endif()
     add_custom_target(${stage} ${commands} COMMENT "Staging the runtime folder ${engine}" VERBATIM)
+    if(TARGET kinect10)
+      add_dependencies(${stage} kinect10)
+    endif()
   endif()
   add_dependencies(${target} ${stage})
 

@@ -46,6 +46,11 @@ small="$seeds/small.png"
 for c in none dxt1 dxt5; do
   [ -e "$seeds/fuzz_DDSFuzz/$c.dds" ] || convert "$small" -define dds:compression=$c -define dds:mipmaps=0 "$seeds/fuzz_DDSFuzz/$c.dds"
 done
+# Standard MIDI Files written byte by byte: one track of format 0, and three merged tracks of format 1
+# with a tempo change, running status, SysEx, text and an unknown chunk.
+mkdir -p "$seeds/fuzz_MidiFuzz"
+[ -e "$seeds/fuzz_MidiFuzz/format0.mid" ] || printf 'MThd\0\0\0\6\0\0\0\1\1\340MTrk\0\0\0\27\0\377\121\3\7\241\40\0\300\5\0\220\74\144\203\140\200\74\0\0\377\57\0' > "$seeds/fuzz_MidiFuzz/format0.mid"
+[ -e "$seeds/fuzz_MidiFuzz/format1.mid" ] || printf 'MThd\0\0\0\6\0\1\0\3\0\140XFIH\0\0\0\2\1\2MTrk\0\0\0\23\0\377\3\4Song\0\377\121\3\3\320\220\140\377\57\0MTrk\0\0\0\23\0\360\5\176\177\11\1\367\0\221\100\120\20\103\120\60\377\57\0MTrk\0\0\0\14\20\262\7\120\0\342\0\100\40\377\57\0' > "$seeds/fuzz_MidiFuzz/format1.mid"
 for harness in build-fuzz/fuzz/fuzz_*; do
   [ -x "$harness" ] || continue
   corpus="$seeds/$(basename "$harness")"

@@ -28,7 +28,7 @@ packages=(
   # resource generators under tools/
   python3
   # benchmark-only comparisons
-  libsfml-dev libimgui-dev
+  libsfml-dev libimgui-dev libfftw3-dev
 )
 
 missing=()

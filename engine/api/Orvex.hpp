@@ -46,3 +46,4 @@
 #include "engine/api/Scene3D.hpp"
 #include "engine/api/Asset.hpp"
 #include "engine/api/Internet.hpp"
+#include "engine/api/Midi.hpp"

@@ -10,9 +10,11 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "engine/audio/Recorder.hpp"
+#include "base/WaitFor.hpp"
 #include "image/ImageTestSupport.hpp"
 
 using namespace orx;
+using orx::test::WaitFor;
 
 namespace
 {
@@ -37,21 +39,6 @@ namespace
 		std::string m_old;
 		bool m_had = false;
 	};
-
-	template <class Condition>
-	bool WaitFor(Condition condition, const int timeoutMs)
-	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-		while (!condition())
-		{
-			if (std::chrono::steady_clock::now() > deadline)
-			{
-				return false;
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		}
-		return true;
-	}
 
 	// Frame i of the generated input: a square wave of period 100 frames at a quarter of full
 	// scale, the right channel inverted, and a ramp in the low bits so every frame differs.

@@ -23,6 +23,13 @@ namespace orx::platform::audio
 
 		bool s_failOpen = false;
 
+		// Guards which mixer each source is attached to; taken before a mixer's own lock.
+		std::mutex& SourceLock()
+		{
+			static std::mutex lock;
+			return lock;
+		}
+
 		std::uint32_t PlayEnd(const Buffer& b)
 		{
 			return b.playLength ? b.playBegin + b.playLength : b.frameCount;
@@ -217,11 +224,36 @@ namespace orx::platform::audio
 		}
 	}
 
+	Source::~Source()
+	{
+		detachFromMixer();
+	}
+
+	void Source::detachFromMixer()
+	{
+		std::lock_guard attachment(SourceLock());
+		if (!m_mixer)
+		{
+			return;
+		}
+		std::lock_guard lock(m_mixer->m_lock);
+		std::erase(m_mixer->m_sources, this);
+		m_mixer = nullptr;
+	}
+
 	Mixer::Mixer() = default;
 
 	Mixer::~Mixer()
 	{
 		close();
+		// Sources that outlive the mixer must not reach back into it.
+		std::lock_guard attachment(SourceLock());
+		std::lock_guard lock(m_lock);
+		for (Source* source : m_sources)
+		{
+			source->m_mixer = nullptr;
+		}
+		m_sources.clear();
 	}
 
 	bool Mixer::open()
@@ -333,6 +365,15 @@ namespace orx::platform::audio
 		m_voices.erase(std::remove(m_voices.begin(), m_voices.end(), voice), m_voices.end());
 	}
 
+	void Mixer::addSource(Source& source)
+	{
+		source.detachFromMixer();
+		std::lock_guard attachment(SourceLock());
+		std::lock_guard lock(m_lock);
+		m_sources.push_back(&source);
+		source.m_mixer = this;
+	}
+
 	void Mixer::setMasterVolume(const float volume)
 	{
 		std::lock_guard lock(m_lock);
@@ -353,6 +394,10 @@ namespace orx::platform::audio
 			for (Voice* voice : m_voices)
 			{
 				voice->mixInto(out, frames, m_sampleRate, m_masterVolume);
+			}
+			for (Source* source : m_sources)
+			{
+				source->mixInto(out, frames, m_sampleRate, m_masterVolume);
 			}
 		}
 		for (std::size_t i = 0; i < std::size_t(frames) * 2; ++i)

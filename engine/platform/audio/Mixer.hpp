@@ -36,6 +36,31 @@ namespace orx::platform::audio
 		std::uint64_t samplesPlayed = 0;
 	};
 
+	// A source the mixer pulls each period, such as a synthesiser: it adds its own frames to the mix.
+	// A derived class calls detachFromMixer() first in its destructor, before its own state goes.
+	class Source
+	{
+	public:
+		Source() = default;
+
+		virtual ~Source();
+
+		Source(const Source&) = delete;
+		Source& operator=(const Source&) = delete;
+
+		// Adds frames of interleaved float stereo at rate into out, scaled by master. Called on the
+		// mixing thread with the mixer's lock held.
+		virtual void mixInto(float* out, std::uint32_t frames, std::uint32_t rate, float master) = 0;
+
+		// Leaves the mixer it was added to; once this returns the mixer no longer calls mixInto.
+		void detachFromMixer();
+
+	private:
+		friend class Mixer;
+
+		Mixer* m_mixer = nullptr;	// guarded by the lock of every source attachment
+	};
+
 	// A source voice. Destroying it detaches it from the mixer before it returns, so its buffers may
 	// be freed right afterwards.
 	class Voice
@@ -127,6 +152,9 @@ namespace orx::platform::audio
 		// A new stopped voice for 16-bit stereo frames at sampleRate.
 		std::unique_ptr<Voice> createVoice(std::uint32_t sampleRate, float maxFrequencyRatio);
 
+		// Mixes source into every period until it leaves (Source::detachFromMixer) or the mixer goes.
+		void addSource(Source& source);
+
 		void setMasterVolume(float volume);
 
 		float masterVolume() const;
@@ -154,6 +182,7 @@ namespace orx::platform::audio
 
 	private:
 		friend class Voice;
+		friend class Source;
 
 		static void Callback(void* userdata, std::uint8_t* stream, int length);
 
@@ -161,6 +190,7 @@ namespace orx::platform::audio
 
 		mutable std::mutex m_lock;
 		std::vector<Voice*> m_voices;
+		std::vector<Source*> m_sources;
 		float m_masterVolume = 1.0f;
 		bool m_open = false;
 		bool m_audioInit = false;	// SDL audio subsystem initialised by us
