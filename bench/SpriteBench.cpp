@@ -171,6 +171,10 @@ namespace
 
 		~EngineSide()
 		{
+			if (m_graphics)
+			{
+				activate();
+			}
 			m_font.reset();
 			m_checkerTexture.reset();
 			m_engine.reset();
@@ -500,5 +504,6 @@ int main(int argc, char** argv)
 		std::printf("%-22s %12.2f %16.2f %16.2f %14.2f %14.2f\n", name.c_str(), ms, va, sh, va > 0 ? ms / va : 0.0,
 			sh > 0 ? ms / sh : 0.0);
 	}
+	std::fflush(stdout);
 	return 0;
 }
