@@ -2,6 +2,7 @@
 // LeakSanitizer leaves alone what system libraries keep until exit, one library per entry, so a
 // leak of ours still fails the run; UBSan stops at its first report.
 #include <dlfcn.h>
+#include <initializer_list>
 
 extern "C" const char* __lsan_default_suppressions()
 {

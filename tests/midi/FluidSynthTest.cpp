@@ -5,7 +5,9 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include "MidiTestSupport.hpp"
+#include "engine/api/Midi.hpp"
 #include "engine/audio/Midi.hpp"
+#include "engine/core/OrvexEngine.hpp"
 #include "engine/platform/audio/Mixer.hpp"
 #include "image/ImageTestSupport.hpp"
 
@@ -115,4 +117,24 @@ TEST(MidiOutput, WithoutAMixerThereIsNoPort)
 	CMidi midi;
 	EXPECT_FALSE(midi.openPort());
 	EXPECT_TRUE(log.contains("midiOutOpen Failed: Midi ポートが見つかりませんでした。"));
+}
+
+TEST(MidiInTheEngine, PlaysIntoTheSoundComponentsMixerAndShutsDownInRegistryOrder)
+{
+	TempDir dir;
+	WriteFile(dir.nativeChild("note.mid"), Concat({ Header(0, 1, 480),
+		Track(TrackEvents().noteOn(0, 0, 67, 120).noteOff(48000, 0, 67).end()) }));
+	Mixer::SetManualMode(true, 48000);
+	{
+		LogCapture log;	// the engine's registry
+		ASSERT_TRUE(OrvexEngine::GetSound()->init());
+		Mixer* mixer = Mixer::Active();
+		ASSERT_NE(mixer, nullptr);
+		ASSERT_TRUE(Midi::Load(dir / "note.mid"));
+		ASSERT_TRUE(Midi::Play());
+		EXPECT_TRUE(WaitFor([&] { return Peak(mixer->render(Block)) > 0.01; }));
+		// The registry deletes the sound component, and its mixer, before the MIDI component,
+		// which is still playing.
+	}
+	Mixer::SetManualMode(false);
 }
