@@ -23,7 +23,7 @@ packages=(
   libcurl4-openssl-dev libfreetype-dev libfontconfig-dev libgtk-3-dev libfreenect-dev
   fonts-umeplus fonts-mplus fonts-dejavu-core
   # headless runs and test fixtures
-  xvfb xauth x11-utils xdotool imagemagick ffmpeg mpg123 vorbis-tools curl openssl
+  xvfb xauth x11-utils xdotool xclip imagemagick ffmpeg mpg123 vorbis-tools curl openssl
   webp libopenjp2-tools
   # resource generators under tools/
   python3

@@ -46,4 +46,7 @@
 #include "engine/api/Scene3D.hpp"
 #include "engine/api/Asset.hpp"
 #include "engine/api/Internet.hpp"
+#include "engine/api/Clipboard.hpp"
+#include "engine/api/Dragdrop.hpp"
+#include "engine/api/Dialog.hpp"
 #include "engine/api/Midi.hpp"

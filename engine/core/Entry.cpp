@@ -10,6 +10,7 @@
 #include "engine/api/Log.hpp"
 #include "engine/core/EngineFolder.hpp"
 #include "engine/core/OrvexEngine.hpp"
+#include "engine/platform/desktop/Gtk.hpp"
 #include "engine/platform/time/Clock.hpp"
 #include "engine/platform/window/Events.hpp"
 #include "engine/platform/window/MessageBox.hpp"
@@ -36,9 +37,12 @@ namespace orx
 			std::setlocale(LC_NUMERIC, "C");
 		}
 
+		// Window messages, then GTK's own work (other programs asking for the clipboard).
 		bool PumpMessage()
 		{
-			return platform::window::PumpMessages();
+			const bool running = platform::window::PumpMessages();
+			platform::desktop::PumpDesktopEvents();
+			return running;
 		}
 
 		void MainThreadProc(ApplicationMain applicationMain)

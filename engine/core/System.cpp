@@ -166,13 +166,14 @@ namespace orx
 		OrvexEngine::GetFFT()->init();
 
 		SplashAlpha(190);
-		OrvexEngine::GetClipboard()->setWindow();
-		OrvexEngine::GetDragdrop()->setWindow();
-		OrvexEngine::GetDialog()->setWindow();
+		const WindowHandle hWnd = window->getHWND();
+		OrvexEngine::GetClipboard()->setWindow(hWnd);
+		OrvexEngine::GetDragdrop()->setWindow(hWnd);
+		OrvexEngine::GetDialog()->setWindow(hWnd);
 		OrvexEngine::GetProfiler()->init();
 
 		SplashAlpha(220);
-		OrvexEngine::GetInput()->init(OrvexEngine::GetWindow()->getHWND());
+		OrvexEngine::GetInput()->init(hWnd);
 
 		if (!OrvexEngine::GetSound()->init())
 		{

@@ -9,9 +9,9 @@ namespace orx
 		delete m_waiting.exchange(nullptr);
 	}
 
-	void CDragdrop::setWindow()
+	void CDragdrop::setWindow(const WindowHandle hWnd)
 	{
-		// SDL delivers drops for every window of the process; there is no handle to keep.
+		m_hWnd = hWnd;
 	}
 
 	bool CDragdrop::isAcceptingFiles() const
@@ -26,7 +26,7 @@ namespace orx
 			return;
 		}
 		m_accepting.store(accept);
-		platform::window::AcceptDroppedFiles(accept);
+		platform::window::AcceptDroppedFiles(m_hWnd, accept);
 		if (!accept)
 		{
 			delete m_waiting.exchange(nullptr);

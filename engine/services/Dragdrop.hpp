@@ -11,7 +11,7 @@ namespace orx
 	public:
 		~CDragdrop() override;
 
-		void setWindow() override;
+		void setWindow(WindowHandle hWnd) override;
 
 		bool isAcceptingFiles() const override;
 
@@ -26,6 +26,8 @@ namespace orx
 		void onDropFiles(const std::vector<FilePath>& paths, const Point& pos) override;
 
 	private:
+		WindowHandle m_hWnd = nullptr;
+
 		// The waiting list: a drop swaps a fresh list in, a take swaps it out, so neither side
 		// ever sees the other's half-written list.
 		std::atomic<std::vector<FilePath>*> m_waiting{ nullptr };

@@ -4,6 +4,7 @@
 #include "engine/base/Point.hpp"
 #include "engine/base/String.hpp"
 #include "engine/core/ComponentFactory.hpp"
+#include "engine/core/interfaces/IOrvexWindow.hpp"
 
 namespace orx
 {
@@ -12,7 +13,8 @@ namespace orx
 	public:
 		virtual ~IOrvexDragdrop() = default;
 
-		virtual void setWindow() = 0;
+		// Primary thread, at start-up, with the main window.
+		virtual void setWindow(WindowHandle hWnd) = 0;
 
 		virtual bool isAcceptingFiles() const = 0;
 

@@ -1,5 +1,5 @@
 // The private call queue through which other threads run window operations on the primary
-// thread, which owns every SDL window. Only this folder includes it.
+// thread, which owns every SDL window and GTK. Only the platform layer includes it.
 #pragma once
 #include <cstdint>
 #include <functional>

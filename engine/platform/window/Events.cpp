@@ -303,7 +303,7 @@ namespace orx::platform::window
 		}
 	}
 
-	void AcceptDroppedFiles(const bool accept)
+	void AcceptDroppedFiles(void* /*window*/, const bool accept)
 	{
 		detail::RunOnPrimary([&] {
 			const int state = accept ? SDL_ENABLE : SDL_DISABLE;

@@ -85,8 +85,9 @@ namespace orx::platform::window
 		void SendToProcedure(const WindowMessage& message);
 	}
 
-	// Whether files dropped on the windows are delivered (they are at first).
-	void AcceptDroppedFiles(bool accept);
+	// Whether files dropped on the window are delivered (they are at first). SDL switches this
+	// for every window of the process at once; only the main window takes drops.
+	void AcceptDroppedFiles(void* window, bool accept);
 
 	// The virtual-key code for an SDL key code (0xFF when there is none).
 	std::uint8_t VirtualKeyFromKeycode(std::int32_t sdlKeycode);

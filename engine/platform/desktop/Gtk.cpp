@@ -1,0 +1,50 @@
+// GTK start-up and its event pump.
+#include "engine/platform/desktop/Gtk.hpp"
+#include <atomic>
+#include <gtk/gtk.h>
+
+namespace orx::platform::desktop
+{
+	namespace
+	{
+		enum State : int
+		{
+			NotTried,
+			Started,
+			NoDisplay,
+		};
+
+		std::atomic<int> g_state{ NotTried };
+	}
+
+	bool StartDesktop()
+	{
+		if (g_state.load() == NotTried)
+		{
+			// The engine has set the locale itself; SDL talks to X11, so GTK does too. Without
+			// the accessibility bridge GTK starts no session bus of its own.
+			gtk_disable_setlocale();
+			gdk_set_allowed_backends("x11");
+			g_setenv("NO_AT_BRIDGE", "1", FALSE);
+			g_state.store(gtk_init_check(nullptr, nullptr) ? Started : NoDisplay);
+		}
+		return g_state.load() == Started;
+	}
+
+	bool DesktopStarted()
+	{
+		return g_state.load() == Started;
+	}
+
+	void PumpDesktopEvents()
+	{
+		if (!DesktopStarted())
+		{
+			return;
+		}
+		// Bounded, so that a flood of events cannot hold the primary loop.
+		for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i)
+		{
+		}
+	}
+}
