@@ -1,14 +1,19 @@
 // One HueDuel stage frame at 1280x600 for each shipped map, the player standing at its start:
 // CPU time of the game's update and draw (the stage's update, which queues every draw), and the
 // whole frame on the software rasterizer (update, compose, present), against the 33 ms budget.
+// Then, in frames of their own, where the frame goes: the CPU time of all threads (the
+// rasterizer's included) in each pass, each pass waited for before the next.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <unistd.h>
 #include <vector>
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexAsset.hpp"
 #include "engine/core/interfaces/IOrvexConfig.hpp"
@@ -18,6 +23,7 @@
 #include "engine/platform/gpu/GLContext.hpp"
 #include "engine/platform/window/MessageBox.hpp"
 #include "game/GameAssets.hpp"
+#include "game/actors/GlowLight.hpp"
 #include "game/actors/Object.hpp"
 #include "game/scenes/Stage.hpp"
 
@@ -47,17 +53,88 @@ namespace
 		return visible;
 	}
 
+	double CpuMs()
+	{
+		timespec t{};
+		clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+		return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+	}
+
+	// The passes of a frame, split where the render hooks run, then present and clear.
+	constexpr std::array<const char*, 7> Passes = { "stage update", "3D geometry", "light, finalize, forward",
+		"FXAA", "2D", "present", "clear" };
+	using PassTimes = std::array<double, Passes.size()>;
+
 	struct Times
 	{
 		double update = 0;
 		double frame = 0;
 		int visible = 0;
+		PassTimes passes{};
 	};
 
-	// Medians over frames of stage index, after a few frames to load its textures.
+	// Per-pass CPU milliseconds of frames: every pass is finished before the next starts.
+	class PassClock
+	{
+	public:
+		explicit PassClock(IOrvexGraphics* graphics) : m_graphics(graphics)
+		{
+			for (int32 phase = 0; phase < 4; ++phase)
+			{
+				m_graphics->setRenderHook([this](const int32 pass) { mark(pass); }, phase, phase + 1);
+			}
+		}
+
+		~PassClock()
+		{
+			for (int32 phase = 0; phase < 4; ++phase)
+			{
+				m_graphics->setRenderHook(nullptr, phase, 0);
+			}
+		}
+
+		void start() { glFinish(); m_last = CpuMs(); }
+
+		void mark(const size_t pass)
+		{
+			glFinish();
+			const double now = CpuMs();
+			m_frame[pass] = now - m_last;
+			m_last = now;
+		}
+
+		void endFrame()
+		{
+			for (size_t i = 0; i < m_frame.size(); ++i)
+			{
+				m_samples[i].push_back(m_frame[i]);
+			}
+		}
+
+		PassTimes medians() const
+		{
+			PassTimes out{};
+			for (size_t i = 0; i < out.size(); ++i)
+			{
+				out[i] = Median(m_samples[i]);
+			}
+			return out;
+		}
+
+	private:
+		IOrvexGraphics* m_graphics;
+		double m_last = 0;
+		PassTimes m_frame{};
+		std::array<std::vector<double>, Passes.size()> m_samples;
+	};
+
+	// Medians over frames of stage index, after a few frames to load its textures; then as many
+	// frames again split into passes.
 	Times MeasureStage(IOrvexGraphics* graphics, const int32 stageIndex, const int32 frames)
 	{
 		hue::g_stageIndex = stageIndex;
+		// As the game's scene switch does, the stage starts without the lights of the last one.
+		hue::ClearSceneLights();
 		auto stage = std::make_unique<hue::CStage>();
 		std::vector<double> updates;
 		std::vector<double> wholeFrames;
@@ -77,7 +154,24 @@ namespace
 				wholeFrames.push_back(Ms(end - start).count());
 			}
 		}
-		const Times times{ Median(updates), Median(wholeFrames), VisibleActors() };
+		Times times{ Median(updates), Median(wholeFrames), VisibleActors() };
+		{
+			PassClock clock(graphics);
+			for (int32 f = 0; f < frames; ++f)
+			{
+				OrvexEngine::GetInput()->update();
+				clock.start();
+				stage->update();
+				clock.mark(0);
+				graphics->render();
+				graphics->present();
+				clock.mark(5);
+				graphics->clear();
+				clock.mark(6);
+				clock.endFrame();
+			}
+			times.passes = clock.medians();
+		}
 		stage.reset();
 		return times;
 	}
@@ -99,7 +193,8 @@ int main(int argc, char** argv)
 		return 1;
 	}
 	platform::gpu::SetContextAttributes();
-	SDL_Window* window = SDL_CreateWindow("HueDuelBench", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+	// Shown, so that present resolves, blits and swaps as in the game (a hidden window skips it).
+	SDL_Window* window = SDL_CreateWindow("HueDuelBench", 0, 0, Width, Height, SDL_WINDOW_OPENGL);
 	if (!window)
 	{
 		return 1;
@@ -118,23 +213,43 @@ int main(int argc, char** argv)
 		{
 			OrvexEngine::GetInput()->init(nullptr);
 			hue::GameAssets::RegisterAssets();
-			std::printf("HueDuel stage frame at %dx%d, median of %d frames (budget %.1f ms)\n", Width, Height, frames, Budget);
+			double load[3] = { 0, 0, 0 };
+			getloadavg(load, 3);
+			std::printf("HueDuel stage frame at %dx%d, median of %d frames (budget %.1f ms), load average %.2f\n", Width,
+				Height, frames, Budget, load[0]);
 			std::printf("%6s %8s %18s %18s\n", "stage", "visible", "update+draw (ms)", "whole frame (ms)");
-			Times busiest;
+			std::array<Times, 4> stages;
 			int32 busiestStage = 0;
 			for (int32 stage = 0; stage < 4; ++stage)
 			{
-				const Times t = MeasureStage(graphics, stage, frames);
+				const Times& t = stages[stage] = MeasureStage(graphics, stage, frames);
 				std::printf("%6d %8d %18.2f %18.2f\n", stage + 1, t.visible, t.update, t.frame);
 				std::fflush(stdout);
-				if (t.frame > busiest.frame)
+				if (t.frame > stages[busiestStage].frame)
 				{
-					busiest = t;
 					busiestStage = stage;
 				}
 			}
+			const Times& busiest = stages[busiestStage];
 			std::printf("busiest: stage %d, update+draw %.2f ms (%.0f%% of the budget), whole frame %.2f ms (%.0f%%)\n",
 				busiestStage + 1, busiest.update, 100 * busiest.update / Budget, busiest.frame, 100 * busiest.frame / Budget);
+			std::printf("\nCPU ms of all threads in each pass (medians, each pass waited for)\n%-26s", "pass");
+			for (int32 stage = 0; stage < 4; ++stage)
+			{
+				std::printf(" %8s%d", "stage ", stage + 1);
+			}
+			std::printf("\n");
+			for (size_t pass = 0; pass < Passes.size(); ++pass)
+			{
+				std::printf("%-26s", Passes[pass]);
+				for (const Times& t : stages)
+				{
+					std::printf(" %9.1f", t.passes[pass]);
+				}
+				std::printf("\n");
+			}
+			getloadavg(load, 3);
+			std::printf("load average at the end %.2f\n", load[0]);
 		}
 	}
 	SDL_DestroyWindow(window);

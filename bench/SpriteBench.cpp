@@ -1,7 +1,10 @@
 // Frames of 2D drawing on llvmpipe: rectangles, circles, textured quads and glyphs through the
 // engine's 2D batch, and the same through SFML 2.5 with sf::VertexArray and with one drawable a
-// shape (sf::RectangleShape, sf::CircleShape, sf::Sprite, sf::Text). Prints each frame time and
-// the ratios to the engine. Run with a display for SFML (tools/bench-sprite.sh starts Xvfb).
+// shape (sf::RectangleShape, sf::CircleShape, sf::Sprite, sf::Text). Both sides live in one
+// process on their own GL contexts and take turns, case by case, for several rounds; prints the
+// median frame times, the engine's ratio to each and the sample count and colour format of each
+// side's target. Run with a display for SFML (tools/bench-sprite.sh starts Xvfb).
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include <SDL.h>
@@ -29,8 +33,8 @@ namespace
 {
 	constexpr int Width = 1280;
 	constexpr int Height = 600;
-	constexpr int Warmup = 2;
-	constexpr int Frames = 8;
+	constexpr int Warmup = 1;
+	constexpr int Frames = 3;
 
 	// Mean milliseconds of one frame's drawing: record, submit and wait for the GPU. The clear
 	// before it is not counted (the engine clears all of its targets, SFML one).
@@ -93,25 +97,47 @@ namespace
 		return bytes;
 	}
 
-	using Results = std::map<std::string, double>;
+	using Case = std::function<double()>;
+	using Cases = std::map<std::string, Case>;
 
-	void RunEngine(Results& results, const std::string& runDir)
+	// Sample count and bits per channel of the colour target bound for drawing.
+	std::string DrawTargetFormat()
 	{
-		using namespace orx;
-		namespace gpu = platform::gpu;
-		if (SDL_Init(SDL_INIT_VIDEO) != 0)
+		using Query = void (*)(GLenum, GLenum, GLenum, GLint*);
+		const auto query = reinterpret_cast<Query>(SDL_GL_GetProcAddress("glGetFramebufferAttachmentParameteriv"));
+		GLint samples = 0;
+		glGetIntegerv(GL_SAMPLES, &samples);
+		GLint bits[4] = { 0, 0, 0, 0 };
+		const GLenum names[4] = { GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+			GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE };
+		for (int i = 0; i < 4 && query; ++i)
 		{
-			std::printf("SDL: %s\n", SDL_GetError());
-			return;
+			query(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, names[i], &bits[i]);
 		}
-		gpu::SetContextAttributes();
-		SDL_Window* window = SDL_CreateWindow("bench", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-		if (!window)
+		return std::to_string(std::max(samples, 1)) + " sample(s), RGBA " + std::to_string(bits[0]) + "/"
+			+ std::to_string(bits[1]) + "/" + std::to_string(bits[2]) + "/" + std::to_string(bits[3]) + " bits";
+	}
+
+	// The engine on an SDL window of its own, with the software device (no multisampling).
+	class EngineSide
+	{
+	public:
+		explicit EngineSide(const std::string& runDir)
 		{
-			std::printf("SDL: %s\n", SDL_GetError());
-			return;
-		}
-		{
+			using namespace orx;
+			namespace gpu = platform::gpu;
+			if (SDL_Init(SDL_INIT_VIDEO) != 0)
+			{
+				std::printf("SDL: %s\n", SDL_GetError());
+				return;
+			}
+			gpu::SetContextAttributes();
+			m_window = SDL_CreateWindow("bench", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+			if (!m_window)
+			{
+				std::printf("SDL: %s\n", SDL_GetError());
+				return;
+			}
 			// A working folder with the runtime files and a configuration that asks for the
 			// software device (no multisampling, as SFML's render texture).
 			namespace fs = std::filesystem;
@@ -123,222 +149,361 @@ namespace
 			std::fputs("[D3D11]\neDriverType = WARP\n", config);
 			std::fclose(config);
 			fs::current_path(work);
-			OrvexEngine engine;
+			m_engine = std::make_unique<OrvexEngine>();
 			OrvexEngine::GetConfig()->load();
-			IOrvexGraphics* graphics = OrvexEngine::GetGraphics();
-			if (!graphics->init(window, Point(Width, Height), true) || !OrvexEngine::GetFont()->init())
+			m_graphics = OrvexEngine::GetGraphics();
+			if (!m_graphics->init(m_window, Point(Width, Height), true) || !OrvexEngine::GetFont()->init())
 			{
 				std::printf("the engine's graphics could not start\n");
+				m_graphics = nullptr;
 				return;
 			}
-			IOrvexSprite* sprite = OrvexEngine::GetSprite();
-
 			const auto bytes = Checker();
 			Image checkerImage(64, 64);
 			for (size_t i = 0; i < 64 * 64; ++i)
 			{
 				checkerImage.data()[i] = Color(bytes[i * 4], bytes[i * 4 + 1], bytes[i * 4 + 2], bytes[i * 4 + 3]);
 			}
-			const Texture checkerTexture(checkerImage);
-			const SpriteTexture checker{ checkerTexture.id(), checkerTexture.format(), checkerTexture.keepAlive() };
+			m_checkerTexture = std::make_unique<Texture>(checkerImage);
+			m_font = std::make_unique<Font>(8, Typeface::Default);
+			m_text = GlyphText();
+		}
 
-			const auto frame = [&](const std::function<void()>& draw) {
-				return TimeFrames([&] { graphics->clear(); }, [&] {
-					draw();
-					graphics->render();
-					glFinish();
-				});
+		~EngineSide()
+		{
+			if (m_graphics)
+			{
+				activate();
+			}
+			m_font.reset();
+			m_checkerTexture.reset();
+			m_engine.reset();
+			if (m_window)
+			{
+				SDL_DestroyWindow(m_window);
+			}
+			SDL_Quit();
+		}
+
+		bool ready() const { return m_graphics != nullptr; }
+
+		// The other side's context may be current: SDL is told the engine's is not, then made so.
+		void activate()
+		{
+			m_graphics->releaseContext();
+			m_graphics->makeContextCurrent();
+		}
+
+		std::string targetFormat()
+		{
+			activate();
+			orx::OrvexEngine::GetSprite()->drawRect(0, 0, 1, 1, orx::Color(0, 0, 0, 0));
+			m_graphics->render();
+			const std::string format = DrawTargetFormat();
+			m_graphics->clear();
+			return format;
+		}
+
+		Cases cases()
+		{
+			using namespace orx;
+			IOrvexSprite* sprite = OrvexEngine::GetSprite();
+			const SpriteTexture checker{ m_checkerTexture->id(), m_checkerTexture->format(), m_checkerTexture->keepAlive() };
+			const auto frame = [this](const std::function<void()>& draw) {
+				return [this, draw] {
+					activate();
+					return TimeFrames([&] { m_graphics->clear(); }, [&] {
+						draw();
+						m_graphics->render();
+						glFinish();
+					});
+				};
 			};
+			Cases out;
 			for (const int n : Counts)
 			{
 				const std::string suffix = " " + std::to_string(n);
-				results["rectangles" + suffix] = frame([&] {
+				out["rectangles" + suffix] = frame([=] {
 					for (int k = 0; k < n; ++k)
 					{
 						sprite->drawRect(X(k), Y(k), X(k) + 20, Y(k) + 14, OrxColor(k));
 					}
 				});
-				results["circles" + suffix] = frame([&] {
+				out["circles" + suffix] = frame([=] {
 					for (int k = 0; k < n; ++k)
 					{
 						sprite->drawCircle(X(k) + CircleRadius, Y(k) + CircleRadius, CircleRadius, OrxColor(k));
 					}
 				});
-				results["textured quads" + suffix] = frame([&] {
+				out["textured quads" + suffix] = frame([=] {
 					for (int k = 0; k < n; ++k)
 					{
 						sprite->drawTextureRegion(checker, X(k), Y(k), X(k) + 24, Y(k) + 24, 0, 0, 1, 1, OrxColor(k));
 					}
 				});
 			}
-			const Font font(8, Typeface::Default);
-			const std::u16string text = GlyphText();
-			results["glyphs 10000"] = frame([&] { font.draw(text, Vec2(0, 0), Color(255, 255, 255)); });
+			out["glyphs 10000"] = frame([this] { m_font->draw(m_text, Vec2(0, 0), Color(255, 255, 255)); });
+			return out;
 		}
-		SDL_DestroyWindow(window);
-		SDL_Quit();
-	}
 
-	void RunSfml(Results& vertexArray, Results& shapes, const std::string& runDir)
+	private:
+		SDL_Window* m_window = nullptr;
+		std::unique_ptr<orx::OrvexEngine> m_engine;
+		orx::IOrvexGraphics* m_graphics = nullptr;
+		std::unique_ptr<orx::Texture> m_checkerTexture;
+		std::unique_ptr<orx::Font> m_font;
+		std::u16string m_text;
+	};
+
+	// SFML on a render texture: each case with sf::VertexArray and with one drawable a shape.
+	class SfmlSide
 	{
-		sf::RenderTexture target;
-		if (!target.create(Width, Height))
+	public:
+		explicit SfmlSide(const std::string& runDir)
 		{
-			std::printf("SFML: no render texture (is a display set?)\n");
-			return;
-		}
-		sf::Texture checker;
-		checker.create(64, 64);
-		const auto bytes = Checker();
-		checker.update(bytes.data());
-		checker.setSmooth(true); // the engine's default sampler filters linearly too
-		sf::Font font;
-		font.loadFromFile(runDir + "/engine/fonts/umeplus-p-gothic.ttf");
-
-		const auto frame = [&](const std::function<void()>& draw) {
-			return TimeFrames([&] { target.clear(sf::Color::Black); }, [&] {
-				draw();
-				target.display();
-				glFinish();
-			});
-		};
-		for (const int n : Counts)
-		{
-			const std::string suffix = " " + std::to_string(n);
-			// Vertex arrays are rebuilt every frame, as the engine rebuilds its batch.
-			sf::VertexArray va(sf::Triangles);
-			vertexArray["rectangles" + suffix] = frame([&] {
-				va.clear();
-				for (int k = 0; k < n; ++k)
-				{
-					const float x = X(k), y = Y(k);
-					const sf::Color c = SfColor(k);
-					va.append({ { x, y }, c });
-					va.append({ { x + 20, y }, c });
-					va.append({ { x, y + 14 }, c });
-					va.append({ { x, y + 14 }, c });
-					va.append({ { x + 20, y }, c });
-					va.append({ { x + 20, y + 14 }, c });
-				}
-				target.draw(va);
-			});
-			// The engine draws a circle of this radius as one quad with its circle texture; SFML
-			// has none, so its circles are fans with the segment count of the engine's fans.
-			const int segments = static_cast<int>(CircleRadius * 0.225f + 18.0f);
-			vertexArray["circles" + suffix] = frame([&] {
-				va.clear();
-				for (int k = 0; k < n; ++k)
-				{
-					const float cx = X(k) + CircleRadius, cy = Y(k) + CircleRadius;
-					const sf::Color c = SfColor(k);
-					for (int s = 0; s < segments; ++s)
-					{
-						const float a0 = 6.2831853f * s / segments, a1 = 6.2831853f * (s + 1) / segments;
-						va.append({ { cx, cy }, c });
-						va.append({ { cx + CircleRadius * std::sin(a0), cy - CircleRadius * std::cos(a0) }, c });
-						va.append({ { cx + CircleRadius * std::sin(a1), cy - CircleRadius * std::cos(a1) }, c });
-					}
-				}
-				target.draw(va);
-			});
-			vertexArray["textured quads" + suffix] = frame([&] {
-				va.clear();
-				for (int k = 0; k < n; ++k)
-				{
-					const float x = X(k), y = Y(k);
-					const sf::Color c = SfColor(k);
-					va.append({ { x, y }, c, { 0, 0 } });
-					va.append({ { x + 24, y }, c, { 64, 0 } });
-					va.append({ { x, y + 24 }, c, { 0, 64 } });
-					va.append({ { x, y + 24 }, c, { 0, 64 } });
-					va.append({ { x + 24, y }, c, { 64, 0 } });
-					va.append({ { x + 24, y + 24 }, c, { 64, 64 } });
-				}
-				target.draw(va, &checker);
-			});
-
-			sf::RectangleShape rect({ 20, 14 });
-			shapes["rectangles" + suffix] = frame([&] {
-				for (int k = 0; k < n; ++k)
-				{
-					rect.setPosition(X(k), Y(k));
-					rect.setFillColor(SfColor(k));
-					target.draw(rect);
-				}
-			});
-			sf::CircleShape circle(CircleRadius, segments);
-			shapes["circles" + suffix] = frame([&] {
-				for (int k = 0; k < n; ++k)
-				{
-					circle.setPosition(X(k), Y(k));
-					circle.setFillColor(SfColor(k));
-					target.draw(circle);
-				}
-			});
-			sf::Sprite sprite(checker);
-			sprite.setScale(24.0f / 64.0f, 24.0f / 64.0f);
-			shapes["textured quads" + suffix] = frame([&] {
-				for (int k = 0; k < n; ++k)
-				{
-					sprite.setPosition(X(k), Y(k));
-					sprite.setColor(SfColor(k));
-					target.draw(sprite);
-				}
-			});
-		}
-		// sf::Text and its vertex array, the same characters at the engine's cell height (16 px).
-		const std::u16string text = GlyphText();
-		sf::String string;
-		for (const char16_t ch : text)
-		{
-			string += static_cast<sf::Uint32>(ch);
-		}
-		sf::Text drawable(string, font, 14);
-		shapes["glyphs 10000"] = frame([&] { target.draw(drawable); });
-		const sf::Texture& atlas = font.getTexture(14);
-		vertexArray["glyphs 10000"] = frame([&] {
-			sf::VertexArray glyphs(sf::Triangles);
-			float x = 0, y = 0;
-			for (const char16_t ch : text)
+			if (!m_target.create(Width, Height))
 			{
-				if (ch == u'\n')
-				{
-					x = 0;
-					y += 16;
-					continue;
-				}
-				const sf::Glyph& g = font.getGlyph(ch, 14, false);
-				const float l = x + g.bounds.left, t = y + 14 + g.bounds.top;
-				const float r = l + g.bounds.width, b = t + g.bounds.height;
-				const float u0 = static_cast<float>(g.textureRect.left), v0 = static_cast<float>(g.textureRect.top);
-				const float u1 = u0 + g.textureRect.width, v1 = v0 + g.textureRect.height;
-				glyphs.append({ { l, t }, sf::Color::White, { u0, v0 } });
-				glyphs.append({ { r, t }, sf::Color::White, { u1, v0 } });
-				glyphs.append({ { l, b }, sf::Color::White, { u0, v1 } });
-				glyphs.append({ { l, b }, sf::Color::White, { u0, v1 } });
-				glyphs.append({ { r, t }, sf::Color::White, { u1, v0 } });
-				glyphs.append({ { r, b }, sf::Color::White, { u1, v1 } });
-				x += g.advance;
+				std::printf("SFML: no render texture (is a display set?)\n");
+				return;
 			}
-			target.draw(glyphs, &atlas);
-		});
+			m_ready = true;
+			m_checker.create(64, 64);
+			const auto bytes = Checker();
+			m_checker.update(bytes.data());
+			m_checker.setSmooth(true); // the engine's default sampler filters linearly too
+			m_font.loadFromFile(runDir + "/engine/fonts/umeplus-p-gothic.ttf");
+			for (const char16_t ch : GlyphText())
+			{
+				m_string += static_cast<sf::Uint32>(ch);
+			}
+		}
+
+		bool ready() const { return m_ready; }
+
+		std::string targetFormat()
+		{
+			activate();
+			const std::string format = DrawTargetFormat();
+			m_target.setActive(false);
+			return format;
+		}
+
+		Cases vertexArrayCases()
+		{
+			Cases out;
+			for (const int n : Counts)
+			{
+				const std::string suffix = " " + std::to_string(n);
+				// Vertex arrays are rebuilt every frame, as the engine rebuilds its batch.
+				out["rectangles" + suffix] = frame([this, n] {
+					m_va.clear();
+					for (int k = 0; k < n; ++k)
+					{
+						const float x = X(k), y = Y(k);
+						const sf::Color c = SfColor(k);
+						m_va.append({ { x, y }, c });
+						m_va.append({ { x + 20, y }, c });
+						m_va.append({ { x, y + 14 }, c });
+						m_va.append({ { x, y + 14 }, c });
+						m_va.append({ { x + 20, y }, c });
+						m_va.append({ { x + 20, y + 14 }, c });
+					}
+					m_target.draw(m_va);
+				});
+				out["circles" + suffix] = frame([this, n] {
+					m_va.clear();
+					for (int k = 0; k < n; ++k)
+					{
+						const float cx = X(k) + CircleRadius, cy = Y(k) + CircleRadius;
+						const sf::Color c = SfColor(k);
+						for (int s = 0; s < Segments; ++s)
+						{
+							const float a0 = 6.2831853f * s / Segments, a1 = 6.2831853f * (s + 1) / Segments;
+							m_va.append({ { cx, cy }, c });
+							m_va.append({ { cx + CircleRadius * std::sin(a0), cy - CircleRadius * std::cos(a0) }, c });
+							m_va.append({ { cx + CircleRadius * std::sin(a1), cy - CircleRadius * std::cos(a1) }, c });
+						}
+					}
+					m_target.draw(m_va);
+				});
+				out["textured quads" + suffix] = frame([this, n] {
+					m_va.clear();
+					for (int k = 0; k < n; ++k)
+					{
+						const float x = X(k), y = Y(k);
+						const sf::Color c = SfColor(k);
+						m_va.append({ { x, y }, c, { 0, 0 } });
+						m_va.append({ { x + 24, y }, c, { 64, 0 } });
+						m_va.append({ { x, y + 24 }, c, { 0, 64 } });
+						m_va.append({ { x, y + 24 }, c, { 0, 64 } });
+						m_va.append({ { x + 24, y }, c, { 64, 0 } });
+						m_va.append({ { x + 24, y + 24 }, c, { 64, 64 } });
+					}
+					m_target.draw(m_va, &m_checker);
+				});
+			}
+			out["glyphs 10000"] = frame([this] {
+				// The glyph quads of sf::Text, at the engine's cell height (16 px).
+				const sf::Texture& atlas = m_font.getTexture(FontSize);
+				sf::VertexArray glyphs(sf::Triangles);
+				float x = 0, y = 0;
+				for (const sf::Uint32 ch : m_string)
+				{
+					if (ch == u'\n')
+					{
+						x = 0;
+						y += 16;
+						continue;
+					}
+					const sf::Glyph& g = m_font.getGlyph(ch, FontSize, false);
+					const float l = x + g.bounds.left, t = y + FontSize + g.bounds.top;
+					const float r = l + g.bounds.width, b = t + g.bounds.height;
+					const float u0 = static_cast<float>(g.textureRect.left), v0 = static_cast<float>(g.textureRect.top);
+					const float u1 = u0 + g.textureRect.width, v1 = v0 + g.textureRect.height;
+					glyphs.append({ { l, t }, sf::Color::White, { u0, v0 } });
+					glyphs.append({ { r, t }, sf::Color::White, { u1, v0 } });
+					glyphs.append({ { l, b }, sf::Color::White, { u0, v1 } });
+					glyphs.append({ { l, b }, sf::Color::White, { u0, v1 } });
+					glyphs.append({ { r, t }, sf::Color::White, { u1, v0 } });
+					glyphs.append({ { r, b }, sf::Color::White, { u1, v1 } });
+					x += g.advance;
+				}
+				m_target.draw(glyphs, &atlas);
+			});
+			return out;
+		}
+
+		Cases shapeCases()
+		{
+			Cases out;
+			for (const int n : Counts)
+			{
+				const std::string suffix = " " + std::to_string(n);
+				out["rectangles" + suffix] = frame([this, n] {
+					sf::RectangleShape rect({ 20, 14 });
+					for (int k = 0; k < n; ++k)
+					{
+						rect.setPosition(X(k), Y(k));
+						rect.setFillColor(SfColor(k));
+						m_target.draw(rect);
+					}
+				});
+				out["circles" + suffix] = frame([this, n] {
+					sf::CircleShape circle(CircleRadius, Segments);
+					for (int k = 0; k < n; ++k)
+					{
+						circle.setPosition(X(k), Y(k));
+						circle.setFillColor(SfColor(k));
+						m_target.draw(circle);
+					}
+				});
+				out["textured quads" + suffix] = frame([this, n] {
+					sf::Sprite sprite(m_checker);
+					sprite.setScale(24.0f / 64.0f, 24.0f / 64.0f);
+					for (int k = 0; k < n; ++k)
+					{
+						sprite.setPosition(X(k), Y(k));
+						sprite.setColor(SfColor(k));
+						m_target.draw(sprite);
+					}
+				});
+			}
+			out["glyphs 10000"] = frame([this] {
+				const sf::Text drawable(m_string, m_font, FontSize);
+				m_target.draw(drawable);
+			});
+			return out;
+		}
+
+	private:
+		// The engine draws a circle of this radius as one quad with its circle texture; SFML has
+		// none, so its circles are fans with the segment count of the engine's fans.
+		static constexpr int Segments = static_cast<int>(CircleRadius * 0.225f + 18.0f);
+		static constexpr unsigned FontSize = 14;
+
+		// SFML keeps its own note of the current context, which the engine's side does not update:
+		// its context is released and taken again, so that it is current indeed.
+		void activate()
+		{
+			m_context.setActive(false);
+			m_context.setActive(true);
+			m_target.setActive(true);
+		}
+
+		Case frame(const std::function<void()>& draw)
+		{
+			return [this, draw] {
+				activate();
+				const double ms = TimeFrames([&] { m_target.clear(sf::Color::Black); }, [&] {
+					draw();
+					m_target.display();
+					glFinish();
+				});
+				m_target.setActive(false);
+				return ms;
+			};
+		}
+
+		bool m_ready = false;
+		sf::Context m_context;
+		sf::RenderTexture m_target;
+		sf::Texture m_checker;
+		sf::Font m_font;
+		sf::String m_string;
+		sf::VertexArray m_va{ sf::Triangles };
+	};
+
+	double Median(std::vector<double> values)
+	{
+		if (values.empty())
+		{
+			return 0.0;
+		}
+		std::sort(values.begin(), values.end());
+		return values[values.size() / 2];
 	}
 }
 
 int main(int argc, char** argv)
 {
 	const std::string runDir = argc > 1 ? argv[1] : ORVEX_RUN_DIR;
-	Results engine, vertexArray, shapes;
-	RunEngine(engine, runDir);
-	RunSfml(vertexArray, shapes, runDir);
-	std::printf("%-22s %12s %16s %16s %12s %12s\n", "frame of", "engine ms", "sf::VertexArray", "SFML drawables",
-		"VA/engine", "shapes/eng");
-	for (const auto& [name, ms] : engine)
+	const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+	EngineSide engineSide(runDir);
+	SfmlSide sfmlSide(runDir);
+	if (!engineSide.ready() || !sfmlSide.ready())
 	{
-		const double va = vertexArray.count(name) ? vertexArray[name] : 0.0;
-		const double sh = shapes.count(name) ? shapes[name] : 0.0;
-		std::printf("%-22s %12.2f %16.2f %16.2f %12.2f %12.2f\n", name.c_str(), ms, va, sh, va > 0 ? va / ms : 0.0,
-			sh > 0 ? sh / ms : 0.0);
+		return 1;
 	}
+	std::printf("engine target: %s\n", engineSide.targetFormat().c_str());
+	std::printf("SFML target:   %s\n", sfmlSide.targetFormat().c_str());
+	const Cases engine = engineSide.cases();
+	const Cases vertexArray = sfmlSide.vertexArrayCases();
+	const Cases shapes = sfmlSide.shapeCases();
+	// Round after round, each case on the three sides in turn, so that a change of the machine's
+	// load falls on all of them.
+	std::map<std::string, std::vector<double>> engineMs, vertexArrayMs, shapesMs;
+	for (int round = 0; round < rounds; ++round)
+	{
+		for (const auto& [name, run] : engine)
+		{
+			engineMs[name].push_back(run());
+			vertexArrayMs[name].push_back(vertexArray.at(name)());
+			shapesMs[name].push_back(shapes.at(name)());
+		}
+	}
+	double load[3] = { 0, 0, 0 };
+	getloadavg(load, 3);
+	std::printf("medians of %d interleaved rounds of %d frames, load average %.2f\n", rounds, Frames, load[0]);
+	std::printf("%-22s %12s %16s %16s %14s %14s\n", "frame of", "engine ms", "sf::VertexArray", "SFML drawables",
+		"engine/VA", "engine/shapes");
+	for (const auto& [name, samples] : engineMs)
+	{
+		const double ms = Median(samples);
+		const double va = Median(vertexArrayMs[name]);
+		const double sh = Median(shapesMs[name]);
+		std::printf("%-22s %12.2f %16.2f %16.2f %14.2f %14.2f\n", name.c_str(), ms, va, sh, va > 0 ? ms / va : 0.0,
+			sh > 0 ? ms / sh : 0.0);
+	}
+	std::fflush(stdout);
 	return 0;
 }

@@ -2,6 +2,7 @@
 // file lists, within this program and against xclip as the other program, in both directions.
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <zlib.h>
 #include "DesktopSupport.hpp"
 #include "engine/api/Image.hpp"

@@ -20,8 +20,6 @@
 #include "engine/platform/desktop/Gtk.hpp"
 #include "engine/platform/text/Unicode.hpp"
 #include "window/XServer.hpp"
-// GTK, for the test that must take down a dialog nobody answered.
-#include <gtk/gtk.h>
 
 namespace orx::test
 {
@@ -196,7 +194,8 @@ namespace orx::test
 	};
 
 	// Runs work on a thread of its own, as the application's main thread, while this thread
-	// serves Notifier requests and GTK as the primary loop does; false when it did not end.
+	// serves Notifier requests and GTK as the primary loop does; false when it took longer than
+	// the timeout (a dialog left unanswered is closed by the responder after a minute).
 	inline bool RunAsMainThread(const std::function<void()>& work, const std::chrono::seconds timeout = 90s)
 	{
 		std::atomic<bool> done{ false };
@@ -205,28 +204,14 @@ namespace orx::test
 			done.store(true);
 		});
 		const auto end = std::chrono::steady_clock::now() + timeout;
-		while (!done.load() && std::chrono::steady_clock::now() < end)
-		{
-			detail::DispatchNotifierRequest();
-			platform::desktop::PumpDesktopEvents();
-			std::this_thread::sleep_for(1ms);
-		}
-		const bool finished = done.load();
 		while (!done.load())
 		{
-			// A dialog nobody answered: destroying it wakes the waiting thread.
-			GList* windows = gtk_window_list_toplevels();
-			for (GList* w = windows; w; w = w->next)
-			{
-				gtk_widget_destroy(GTK_WIDGET(w->data));
-			}
-			g_list_free(windows);
 			detail::DispatchNotifierRequest();
 			platform::desktop::PumpDesktopEvents();
 			std::this_thread::sleep_for(1ms);
 		}
 		main.join();
-		return finished;
+		return std::chrono::steady_clock::now() <= end;
 	}
 
 	// A registry whose desktop components were given no window, on the shared server.
