@@ -12,12 +12,28 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <time.h>
 #include "engine/base/TextReader.hpp"
+#include "engine/base/UTF8Decode.hpp"
 #include "engine/platform/text/Unicode.hpp"
 
 namespace
 {
 	using Clock = std::chrono::steady_clock;
+
+	// This thread's processor time (user and system) in milliseconds: less swayed by other load.
+	double CpuMs()
+	{
+		timespec t{};
+		::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+		return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+	}
+
+	struct Times
+	{
+		double wall = 0;
+		double cpu = 0;
+	};
 
 	double Median(std::vector<double> values)
 	{
@@ -105,9 +121,10 @@ namespace
 		return expected;
 	}
 
-	// Milliseconds for one full read; false when the counts are not the file's.
-	bool ReadWithTextReader(const std::string& path, const Expected& expected, double& ms)
+	// The times of one full read; false when the counts are not the file's.
+	bool ReadWithTextReader(const std::string& path, const Expected& expected, Times& times)
 	{
+		const double cpu = CpuMs();
 		const auto begin = Clock::now();
 		orx::TextReader reader(orx::platform::text::FromUTF8(path), orx::TextEncoding::UTF8);
 		orx::String line;
@@ -117,13 +134,15 @@ namespace
 			++lines;
 			units += line.size();
 		}
-		ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+		times.wall = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+		times.cpu = CpuMs() - cpu;
 		// The reader also gives the empty line after the last LF.
 		return lines == expected.lines + 1 && units == expected.units;
 	}
 
-	bool ReadWithGetline(const std::string& path, const Expected& expected, double& ms)
+	bool ReadWithGetline(const std::string& path, const Expected& expected, Times& times)
 	{
+		const double cpu = CpuMs();
 		const auto begin = Clock::now();
 		std::ifstream in(path);
 		std::string line;
@@ -133,8 +152,24 @@ namespace
 			++lines;
 			bytes += line.size();
 		}
-		ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+		times.wall = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+		times.cpu = CpuMs() - cpu;
 		return lines == expected.lines && bytes == expected.bytes;
+	}
+
+	// The decoder alone over the whole file in memory, in one call: what the UTF-16 decode costs.
+	double DecodeAlone(const std::string& path, const Expected& expected)
+	{
+		std::ifstream in(path, std::ios::binary);
+		std::string bytes((std::istreambuf_iterator<char>(in)), {});
+		const size_t size = bytes.size();
+		bytes.resize(size + orx::detail::UTF8DecodePadding);
+		std::vector<char16_t> units(size + orx::detail::UTF8DecodePadding);
+		const double cpu = CpuMs();
+		const size_t count = orx::detail::DecodeUTF8(reinterpret_cast<const unsigned char*>(bytes.data()), size, units.data());
+		const double ms = CpuMs() - cpu;
+		// Every line's units and one LF after each.
+		return count == expected.units + expected.lines ? ms : -1;
 	}
 }
 
@@ -158,22 +193,25 @@ int main(int argc, char** argv)
 	std::printf("file: %s, %zu bytes, %zu lines, %zu UTF-16 units\n", path.c_str(), static_cast<size_t>(std::filesystem::file_size(path)),
 		expected.lines, expected.units);
 
-	std::vector<double> reader, getline;
+	std::vector<double> reader, getline, readerCpu, getlineCpu, decode;
 	bool same = true;
 	for (int r = -1; r < rounds && same; ++r)
 	{
-		double a = 0, b = 0;
+		Times a, b;
 		same = (only == "getline" || ReadWithTextReader(path, expected, a)) && (only == "reader" || ReadWithGetline(path, expected, b));
 		// Round -1 warms the page cache and both sides' code.
 		if (r >= 0)
 		{
-			reader.push_back(a);
-			getline.push_back(b);
-			std::printf("round %d: TextReader %.1f ms, std::getline %.1f ms\n", r, a, b);
+			reader.push_back(a.wall);
+			getline.push_back(b.wall);
+			readerCpu.push_back(a.cpu);
+			getlineCpu.push_back(b.cpu);
+			decode.push_back(DecodeAlone(path, expected));
+			std::printf("round %d: TextReader %.1f ms (processor %.1f ms), std::getline %.1f ms (processor %.1f ms)\n", r, a.wall, a.cpu, b.wall, b.cpu);
 		}
 	}
 	std::filesystem::remove_all(dir);
-	if (!same)
+	if (!same || *std::min_element(decode.begin(), decode.end()) < 0)
 	{
 		std::fprintf(stderr, "a side did not read the lines that were written\n");
 		return 1;
@@ -185,7 +223,14 @@ int main(int argc, char** argv)
 	std::printf("load average %.2f %.2f %.2f, %d rounds, medians:\n", load[0], load[1], load[2], rounds);
 	if (only.empty())
 	{
+		const double ac = Median(readerCpu), bc = Median(getlineCpu);
+		std::printf("processor time: TextReader %.1f ms, std::getline %.1f ms, ratio %.2f; the UTF-16 decode alone %.1f ms (%.0f%% of TextReader)\n",
+			ac, bc, ac / bc, Median(decode), 100 * Median(decode) / ac);
 		std::printf("TextReader %.1f ms, std::getline %.1f ms, ratio %.2f\n", a, b, a / b);
+	}
+	else
+	{
+		std::printf("%s %.1f ms\n", only.c_str(), only == "reader" ? a : b);
 	}
 	return 0;
 }

@@ -1,5 +1,6 @@
-// UTF-8 to UTF-16: sixteen bytes are widened at once and kept up to the first byte that is not
-// ASCII; two- and three-byte characters have a short path, everything else the full checks.
+// UTF-8 to UTF-16 without AVX2: sixteen bytes are widened at once and kept up to the first byte that
+// is not ASCII; runs of three-byte characters and two-byte ones have a short path, everything else
+// the full checks.
 #include "engine/base/UTF8Decode.hpp"
 #include <algorithm>
 #include <cstdint>
@@ -54,7 +55,7 @@ namespace orx::detail
 		return 0;
 	}
 
-	size_t DecodeUTF8(const unsigned char* s, const size_t n, char16_t* const out)
+	size_t DecodeUTF8Portable(const unsigned char* s, const size_t n, char16_t* const out)
 	{
 		char16_t* d = out;
 		size_t i = 0;
@@ -96,16 +97,20 @@ namespace orx::detail
 			}
 			char32_t c;
 			i += DecodeUTF8Character(s + i, n - i, c);
-			if (c < 0x10000)
-			{
-				*d++ = static_cast<char16_t>(c);
-			}
-			else
-			{
-				*d++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-				*d++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-			}
+			d = AppendUTF16(c, d);
 		}
 		return static_cast<size_t>(d - out);
+	}
+
+	size_t DecodeUTF8(const unsigned char* s, const size_t n, char16_t* const out)
+	{
+#if defined(__x86_64__) || defined(__i386__)
+		static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+		if (avx2)
+		{
+			return DecodeUTF8AVX2(s, n, out);
+		}
+#endif
+		return DecodeUTF8Portable(s, n, out);
 	}
 }

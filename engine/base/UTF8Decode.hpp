@@ -1,5 +1,5 @@
-// UTF-8 to UTF-16 for the text reader: one character at a time, or a run of bytes with ASCII taken
-// sixteen bytes at a time. Malformed sequences become U+FFFD, one per byte that cannot start a character.
+// UTF-8 to UTF-16 for the text reader: one character at a time, or a run of bytes a block at a time.
+// Malformed sequences become U+FFFD, one per byte that cannot start a character.
 #pragma once
 #include <cstddef>
 
@@ -8,7 +8,7 @@ namespace orx::detail
 	constexpr char16_t ReplacementCharacter = 0xFFFD;
 
 	// What DecodeUTF8 may read past its bytes and write past its units.
-	constexpr size_t UTF8DecodePadding = 16;
+	constexpr size_t UTF8DecodePadding = 32;
 
 	// Decodes the character at s (n > 0 bytes available) into c; the bytes it takes (1 for a
 	// malformed sequence, which gives U+FFFD).
@@ -39,6 +39,21 @@ namespace orx::detail
 		return len;
 	}
 
+	// Writes c as one unit or a surrogate pair; the position after it.
+	inline char16_t* AppendUTF16(const char32_t c, char16_t* d)
+	{
+		if (c < 0x10000)
+		{
+			*d++ = static_cast<char16_t>(c);
+		}
+		else
+		{
+			*d++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+			*d++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+		}
+		return d;
+	}
+
 	// Bytes at the end of [s, s + n) that start a UTF-8 sequence not yet complete.
 	size_t IncompleteUTF8Tail(const unsigned char* s, size_t n);
 
@@ -46,4 +61,9 @@ namespace orx::detail
 	// bytes after s + n must be readable (their values do not matter), and out must have room for
 	// n + UTF8DecodePadding units.
 	size_t DecodeUTF8(const unsigned char* s, size_t n, char16_t* out);
+
+	// The two ways DecodeUTF8 chooses from (the same results): with SSE2 at most, and with AVX2 for
+	// processors that have it.
+	size_t DecodeUTF8Portable(const unsigned char* s, size_t n, char16_t* out);
+	size_t DecodeUTF8AVX2(const unsigned char* s, size_t n, char16_t* out);
 }
