@@ -157,19 +157,31 @@ namespace
 		return lines == expected.lines && bytes == expected.bytes;
 	}
 
-	// The decoder alone over the whole file in memory, in one call: what the UTF-16 decode costs.
-	double DecodeAlone(const std::string& path, const Expected& expected)
+	// The file in memory, with the padding the decoder may read past its end.
+	std::string ReadPadded(const std::string& path)
 	{
 		std::ifstream in(path, std::ios::binary);
-		std::string bytes((std::istreambuf_iterator<char>(in)), {});
-		const size_t size = bytes.size();
-		bytes.resize(size + orx::detail::UTF8DecodePadding);
-		std::vector<char16_t> units(size + orx::detail::UTF8DecodePadding);
+		std::string bytes(std::filesystem::file_size(path), '\0');
+		in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+		return bytes + std::string(orx::detail::UTF8DecodePadding, '\0');
+	}
+
+	// The decoder alone over the file in memory, line by line into one buffer: what the UTF-16
+	// decode costs.
+	double DecodeAlone(const std::string& padded, const Expected& expected, std::vector<char16_t>& units)
+	{
+		const size_t size = padded.size() - orx::detail::UTF8DecodePadding;
+		const auto* s = reinterpret_cast<const unsigned char*>(padded.data());
 		const double cpu = CpuMs();
-		const size_t count = orx::detail::DecodeUTF8(reinterpret_cast<const unsigned char*>(bytes.data()), size, units.data());
+		size_t count = 0;
+		for (size_t i = 0; i < size; ++i)
+		{
+			size_t taken = 0;
+			count += orx::detail::DecodeUTF8Line(s + i, size - i, units.data(), taken);
+			i += taken;
+		}
 		const double ms = CpuMs() - cpu;
-		// Every line's units and one LF after each.
-		return count == expected.units + expected.lines ? ms : -1;
+		return count == expected.units ? ms : -1;
 	}
 }
 
@@ -193,6 +205,8 @@ int main(int argc, char** argv)
 	std::printf("file: %s, %zu bytes, %zu lines, %zu UTF-16 units\n", path.c_str(), static_cast<size_t>(std::filesystem::file_size(path)),
 		expected.lines, expected.units);
 
+	const std::string padded = ReadPadded(path);
+	std::vector<char16_t> units(padded.size());
 	std::vector<double> reader, getline, readerCpu, getlineCpu, decode;
 	bool same = true;
 	for (int r = -1; r < rounds && same; ++r)
@@ -206,7 +220,7 @@ int main(int argc, char** argv)
 			getline.push_back(b.wall);
 			readerCpu.push_back(a.cpu);
 			getlineCpu.push_back(b.cpu);
-			decode.push_back(DecodeAlone(path, expected));
+			decode.push_back(only.empty() ? DecodeAlone(padded, expected, units) : 0);
 			std::printf("round %d: TextReader %.1f ms (processor %.1f ms), std::getline %.1f ms (processor %.1f ms)\n", r, a.wall, a.cpu, b.wall, b.cpu);
 		}
 	}

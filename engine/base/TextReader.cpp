@@ -1,5 +1,5 @@
-// TextReader: bytes read in large blocks; UTF-8 lines are decoded straight from them into the
-// caller's string, the other encodings are decoded a block at a time into UTF-16 units.
+// TextReader: bytes read in large blocks; UTF-8 lines are decoded straight from them, the other
+// encodings a block at a time into UTF-16 units that the lines are cut from.
 #include "engine/base/TextReader.hpp"
 #include <algorithm>
 #include <cstring>
@@ -20,14 +20,6 @@ namespace orx
 
 		// What a block may leave for the next: a partial character (at most 3 bytes) and a CR.
 		constexpr size_t MaxCarry = 8;
-
-		// Appends the text of n UTF-8 bytes at s, which are followed by readable padding.
-		void AppendUTF8(const unsigned char* s, const size_t n, String& line)
-		{
-			const size_t start = line.size();
-			line.resize(start + n + detail::UTF8DecodePadding);
-			line.resize(start + detail::DecodeUTF8(s, n, line.data() + start));
-		}
 
 		// 1 when the last byte is a code-page lead byte still waiting for its trail byte.
 		size_t IncompleteCodePageTail(const unsigned char* data, const size_t n)
@@ -83,6 +75,10 @@ namespace orx
 				}
 			}
 			m_bytes.resize(ChunkSize + MaxCarry + detail::UTF8DecodePadding);
+			if (m_encoding == TextEncoding::UTF8)
+			{
+				m_lineUnits.resize(m_bytes.size());
+			}
 			m_fullPath = FileSystem::FullPath(path);
 			m_opened = true;
 			return true;
@@ -184,9 +180,9 @@ namespace orx
 			return got > 0;
 		}
 
-		// Text mode for UTF-8: CR LF on disk is LF in the text; a lone CR stays. The line's bytes are
-		// decoded where they lie; a line longer than what is buffered is decoded piece by piece, a
-		// partial character or a CR at the end of a piece waiting for the bytes after it.
+		// Text mode for UTF-8: CR LF on disk is LF in the text; a lone CR stays. The line is decoded from
+		// the buffered bytes up to its LF; a line longer than what is buffered is decoded piece by
+		// piece, a partial character at the end of a piece waiting for the bytes after it.
 		bool readLineUTF8(String& line)
 		{
 			if (m_lowSurrogate)
@@ -198,28 +194,25 @@ namespace orx
 			{
 				const unsigned char* const begin = m_bytes.data() + m_begin;
 				const size_t n = m_end - m_begin;
-				if (const auto* lf = static_cast<const unsigned char*>(std::memchr(begin, '\n', n)))
+				const size_t whole = m_fileDrained ? n : n - detail::IncompleteUTF8Tail(begin, n);
+				size_t taken = 0;
+				line.append(m_lineUnits.data(), detail::DecodeUTF8Line(begin, whole, m_lineUnits.data(), taken));
+				m_begin += taken;
+				if (taken < whole)
 				{
-					const size_t length = static_cast<size_t>(lf - begin);
-					AppendUTF8(begin, (length && lf[-1] == '\r') ? length - 1 : length, line);
-					m_begin += length + 1;
+					++m_begin;
+					if (!line.empty() && line.back() == u'\r')
+					{
+						line.pop_back();
+					}
 					return true;
 				}
 				if (m_fileDrained)
 				{
 					// A line is still given once when the end is first met, even an empty one.
-					AppendUTF8(begin, n, line);
-					m_begin = m_end;
 					m_atEnd = true;
 					return true;
 				}
-				size_t keep = detail::IncompleteUTF8Tail(begin, n);
-				if (n > keep && begin[n - keep - 1] == '\r')
-				{
-					++keep;
-				}
-				AppendUTF8(begin, n - keep, line);
-				m_begin = m_end - keep;
 				fill();
 			}
 		}
@@ -337,6 +330,8 @@ namespace orx
 		std::vector<unsigned char> m_bytes;
 		size_t m_begin = 0;
 		size_t m_end = 0;
+		// Where a piece of a UTF-8 line is decoded to.
+		std::vector<char16_t> m_lineUnits;
 		// The second half of a surrogate pair readChar has given the first half of.
 		Optional<char16_t> m_lowSurrogate;
 		// UTF-16 and code-page text, decoded a chunk at a time and handed out from m_pos.

@@ -1,5 +1,5 @@
 // UTF-8 to UTF-16 without AVX2: sixteen bytes are widened at once and kept up to the first byte that
-// is not ASCII; runs of three-byte characters and two-byte ones have a short path, everything else
+// is not ASCII or is an LF; runs of three-byte characters and two-byte ones have a short path, everything else
 // the full checks.
 #include "engine/base/UTF8Decode.hpp"
 #include <algorithm>
@@ -13,7 +13,8 @@ namespace orx::detail
 {
 	namespace
 	{
-		// Widens the 16 bytes at s into d (whatever they are); how many of them, up to n, are ASCII.
+		// Widens the 16 bytes at s into d (whatever they are); how many of them, up to n, are ASCII
+		// other than LF.
 		inline size_t WidenASCII(const unsigned char* s, const size_t n, char16_t* d)
 		{
 #if defined(__SSE2__)
@@ -21,8 +22,9 @@ namespace orx::detail
 			const __m128i zero = _mm_setzero_si128();
 			_mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(bytes, zero));
 			_mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(bytes, zero));
-			// A set top bit marks a byte that is not ASCII; bits from n on stop the run at the end.
-			unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(bytes)) | 0x10000u;
+			// A set top bit marks a byte that is not ASCII; an LF and the bits from n on stop the run too.
+			const __m128i lf = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+			unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(bytes, lf))) | 0x10000u;
 			if (n < 16)
 			{
 				stop |= ~0u << n;
@@ -31,7 +33,7 @@ namespace orx::detail
 #else
 			const size_t limit = std::min<size_t>(n, 16);
 			size_t i = 0;
-			while (i < limit && s[i] < 0x80)
+			while (i < limit && s[i] < 0x80 && s[i] != '\n')
 			{
 				d[i] = s[i];
 				++i;
@@ -41,21 +43,7 @@ namespace orx::detail
 		}
 	}
 
-	size_t IncompleteUTF8Tail(const unsigned char* s, const size_t n)
-	{
-		for (size_t back = 1; back <= std::min<size_t>(3, n); ++back)
-		{
-			const unsigned char b = s[n - back];
-			if ((b & 0xC0) != 0x80)
-			{
-				const size_t len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
-				return len > back ? back : 0;
-			}
-		}
-		return 0;
-	}
-
-	size_t DecodeUTF8Portable(const unsigned char* s, const size_t n, char16_t* const out)
+	size_t DecodeUTF8LinePortable(const unsigned char* s, const size_t n, char16_t* const out, size_t& taken)
 	{
 		char16_t* d = out;
 		size_t i = 0;
@@ -64,9 +52,13 @@ namespace orx::detail
 			const size_t ascii = WidenASCII(s + i, n - i, d);
 			i += ascii;
 			d += ascii;
-			if (ascii == 16 || i >= n)
+			if (ascii == 16)
 			{
 				continue;
+			}
+			if (i >= n || s[i] == '\n')
+			{
+				break;
 			}
 			// Runs of well-formed three-byte characters (kana, kanji) and single two-byte ones (Latin,
 			// Greek, Cyrillic) skip the general checks; bytes looked at past n are padding, never taken.
@@ -99,18 +91,19 @@ namespace orx::detail
 			i += DecodeUTF8Character(s + i, n - i, c);
 			d = AppendUTF16(c, d);
 		}
+		taken = i;
 		return static_cast<size_t>(d - out);
 	}
 
-	size_t DecodeUTF8(const unsigned char* s, const size_t n, char16_t* const out)
+	size_t DecodeUTF8Line(const unsigned char* s, const size_t n, char16_t* const out, size_t& taken)
 	{
 #if defined(__x86_64__) || defined(__i386__)
 		static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
 		if (avx2)
 		{
-			return DecodeUTF8AVX2(s, n, out);
+			return DecodeUTF8LineAVX2(s, n, out, taken);
 		}
 #endif
-		return DecodeUTF8Portable(s, n, out);
+		return DecodeUTF8LinePortable(s, n, out, taken);
 	}
 }

@@ -55,15 +55,28 @@ namespace orx::detail
 	}
 
 	// Bytes at the end of [s, s + n) that start a UTF-8 sequence not yet complete.
-	size_t IncompleteUTF8Tail(const unsigned char* s, size_t n);
+	inline size_t IncompleteUTF8Tail(const unsigned char* s, const size_t n)
+	{
+		for (size_t back = 1; back <= 3 && back <= n; ++back)
+		{
+			const unsigned char b = s[n - back];
+			if ((b & 0xC0) != 0x80)
+			{
+				const size_t len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+				return len > back ? back : 0;
+			}
+		}
+		return 0;
+	}
 
-	// Decodes n bytes into out and gives the units written (never more than n). The UTF8DecodePadding
-	// bytes after s + n must be readable (their values do not matter), and out must have room for
-	// n + UTF8DecodePadding units.
-	size_t DecodeUTF8(const unsigned char* s, size_t n, char16_t* out);
+	// Decodes the bytes before the first LF, or all n when there is none, into out: gives the units
+	// written (never more than the bytes) and in taken the bytes decoded, so that s[taken] is the LF
+	// when taken < n. The UTF8DecodePadding bytes after s + n must be readable (their values do not
+	// matter), and out must have room for n + UTF8DecodePadding units.
+	size_t DecodeUTF8Line(const unsigned char* s, size_t n, char16_t* out, size_t& taken);
 
-	// The two ways DecodeUTF8 chooses from (the same results): with SSE2 at most, and with AVX2 for
-	// processors that have it.
-	size_t DecodeUTF8Portable(const unsigned char* s, size_t n, char16_t* out);
-	size_t DecodeUTF8AVX2(const unsigned char* s, size_t n, char16_t* out);
+	// The two ways DecodeUTF8Line chooses from (the same results): with SSE2 at most, and with AVX2
+	// for processors that have it.
+	size_t DecodeUTF8LinePortable(const unsigned char* s, size_t n, char16_t* out, size_t& taken);
+	size_t DecodeUTF8LineAVX2(const unsigned char* s, size_t n, char16_t* out, size_t& taken);
 }

@@ -1,5 +1,6 @@
-// The block-wise UTF-8 decoders against the decoding of one character at a time, on random mixes
-// of well-formed, malformed and cut sequences with random padding after them.
+// The block-wise UTF-8 line decoders against the decoding of one character at a time, on random
+// mixes of well-formed, malformed and cut sequences and LFs, with different padding after them.
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,29 +11,33 @@ using namespace orx::detail;
 
 namespace
 {
+	// The text before the first LF, one character at a time.
 	std::u16string OneByOne(const std::string& bytes)
 	{
 		const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-		std::u16string units(bytes.size() * 2, u'\0');
+		const size_t n = std::min(bytes.find('\n'), bytes.size());
+		std::u16string units(n * 2, u'\0');
 		char16_t* d = units.data();
-		for (size_t i = 0; i < bytes.size();)
+		for (size_t i = 0; i < n;)
 		{
 			char32_t c;
-			i += DecodeUTF8Character(s + i, bytes.size() - i, c);
+			i += DecodeUTF8Character(s + i, n - i, c);
 			d = AppendUTF16(c, d);
 		}
 		units.resize(static_cast<size_t>(d - units.data()));
 		return units;
 	}
 
-	using Decoder = size_t (*)(const unsigned char*, size_t, char16_t*);
+	using Decoder = size_t (*)(const unsigned char*, size_t, char16_t*, size_t&);
 
 	std::u16string Decode(const Decoder decoder, const std::string& bytes, const char padding)
 	{
 		const std::string padded = bytes + std::string(UTF8DecodePadding, padding);
 		std::vector<char16_t> units(bytes.size() + UTF8DecodePadding);
-		const size_t count = decoder(reinterpret_cast<const unsigned char*>(padded.data()), bytes.size(), units.data());
-		EXPECT_LE(count, bytes.size());
+		size_t taken = bytes.size() + 1;
+		const size_t count = decoder(reinterpret_cast<const unsigned char*>(padded.data()), bytes.size(), units.data(), taken);
+		EXPECT_EQ(taken, std::min(bytes.find('\n'), bytes.size()));
+		EXPECT_LE(count, taken);
 		return std::u16string(units.data(), count);
 	}
 }
@@ -40,9 +45,9 @@ namespace
 TEST(UTF8Decode, BlocksMatchOneCharacterAtATime)
 {
 	struct Way { const char* name; Decoder decoder; bool available; };
-	std::vector<Way> ways = { { "portable", DecodeUTF8Portable, true }, { "chosen", DecodeUTF8, true } };
+	std::vector<Way> ways = { { "portable", DecodeUTF8LinePortable, true }, { "chosen", DecodeUTF8Line, true } };
 #if defined(__x86_64__) || defined(__i386__)
-	ways.push_back({ "avx2", DecodeUTF8AVX2, __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") });
+	ways.push_back({ "avx2", DecodeUTF8LineAVX2, __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") });
 #endif
 	const std::string fragments[] = { "a", "0123456789abcdef", "xyz ", "\xC3\xA9", "\xC2\x80", "\xDF\xBF", "\xE6\xBC\xA2",
 		"\xE3\x81\x82\xE3\x81\x84", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEF\xBF\xBF", "\xF0\x9F\x98\x80", "\xED\xA0\x80",
@@ -59,8 +64,9 @@ TEST(UTF8Decode, BlocksMatchOneCharacterAtATime)
 		{
 			std::string bytes;
 			const size_t size = random() % 70;
-			// Every third round keeps to well-formed ASCII and kana, where the blocks do the work.
-			const size_t kinds = round % 3 == 0 ? 8 : std::size(fragments);
+			// Every third round keeps to well-formed ASCII and kana, where the blocks do the work, and
+			// every third to lines without an LF.
+			const size_t kinds = round % 3 == 0 ? 8 : round % 3 == 1 ? std::size(fragments) - 1 : std::size(fragments);
 			while (bytes.size() < size)
 			{
 				bytes += fragments[random() % kinds];
