@@ -196,7 +196,7 @@ namespace orx
 				const size_t n = m_end - m_begin;
 				const size_t whole = m_fileDrained ? n : n - detail::IncompleteUTF8Tail(begin, n);
 				size_t taken = 0;
-				line.append(m_lineUnits.data(), detail::DecodeUTF8Line(begin, whole, m_lineUnits.data(), taken));
+				line.append(m_lineUnits.data(), m_decodeLine(begin, whole, m_lineUnits.data(), taken));
 				m_begin += taken;
 				if (taken < whole)
 				{
@@ -330,8 +330,9 @@ namespace orx
 		std::vector<unsigned char> m_bytes;
 		size_t m_begin = 0;
 		size_t m_end = 0;
-		// Where a piece of a UTF-8 line is decoded to.
+		// Where a piece of a UTF-8 line is decoded to, and by what.
 		std::vector<char16_t> m_lineUnits;
+		detail::UTF8LineDecoder m_decodeLine = detail::ChosenUTF8LineDecoder();
 		// The second half of a surrogate pair readChar has given the first half of.
 		Optional<char16_t> m_lowSurrogate;
 		// UTF-16 and code-page text, decoded a chunk at a time and handed out from m_pos.

@@ -95,15 +95,21 @@ namespace orx::detail
 		return static_cast<size_t>(d - out);
 	}
 
-	size_t DecodeUTF8Line(const unsigned char* s, const size_t n, char16_t* const out, size_t& taken)
+	UTF8LineDecoder ChosenUTF8LineDecoder()
 	{
 #if defined(__x86_64__) || defined(__i386__)
-		static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
-		if (avx2)
+		__builtin_cpu_init();
+		if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi"))
 		{
-			return DecodeUTF8LineAVX2(s, n, out, taken);
+			return DecodeUTF8LineAVX2;
 		}
 #endif
-		return DecodeUTF8LinePortable(s, n, out, taken);
+		return DecodeUTF8LinePortable;
+	}
+
+	size_t DecodeUTF8Line(const unsigned char* s, const size_t n, char16_t* const out, size_t& taken)
+	{
+		static const UTF8LineDecoder chosen = ChosenUTF8LineDecoder();
+		return chosen(s, n, out, taken);
 	}
 }

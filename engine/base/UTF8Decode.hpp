@@ -8,7 +8,7 @@ namespace orx::detail
 	constexpr char16_t ReplacementCharacter = 0xFFFD;
 
 	// What DecodeUTF8 may read past its bytes and write past its units.
-	constexpr size_t UTF8DecodePadding = 32;
+	constexpr size_t UTF8DecodePadding = 64;
 
 	// Decodes the character at s (n > 0 bytes available) into c; the bytes it takes (1 for a
 	// malformed sequence, which gives U+FFFD).
@@ -74,6 +74,10 @@ namespace orx::detail
 	// when taken < n. The UTF8DecodePadding bytes after s + n must be readable (their values do not
 	// matter), and out must have room for n + UTF8DecodePadding units.
 	size_t DecodeUTF8Line(const unsigned char* s, size_t n, char16_t* out, size_t& taken);
+
+	// The decoder DecodeUTF8Line calls on this processor, for a caller that decodes many lines.
+	using UTF8LineDecoder = size_t (*)(const unsigned char* s, size_t n, char16_t* out, size_t& taken);
+	UTF8LineDecoder ChosenUTF8LineDecoder();
 
 	// The two ways DecodeUTF8Line chooses from (the same results): with SSE2 at most, and with AVX2
 	// for processors that have it.
