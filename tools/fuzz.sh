@@ -51,7 +51,7 @@ done
 mkdir -p "$seeds/fuzz_MidiFuzz"
 [ -e "$seeds/fuzz_MidiFuzz/format0.mid" ] || printf 'MThd\0\0\0\6\0\0\0\1\1\340MTrk\0\0\0\27\0\377\121\3\7\241\40\0\300\5\0\220\74\144\203\140\200\74\0\0\377\57\0' > "$seeds/fuzz_MidiFuzz/format0.mid"
 [ -e "$seeds/fuzz_MidiFuzz/format1.mid" ] || printf 'MThd\0\0\0\6\0\1\0\3\0\140XFIH\0\0\0\2\1\2MTrk\0\0\0\23\0\377\3\4Song\0\377\121\3\3\320\220\140\377\57\0MTrk\0\0\0\23\0\360\5\176\177\11\1\367\0\221\100\120\20\103\120\60\377\57\0MTrk\0\0\0\14\20\262\7\120\0\342\0\100\40\377\57\0' > "$seeds/fuzz_MidiFuzz/format1.mid"
-# A UTF-8 text with a mark-free start, CR LF, a lone CR, two-, three- and four-byte characters.
+# A UTF-8 text without a mark: CR LF, a lone CR, two-, three- and four-byte characters.
 mkdir -p "$seeds/fuzz_TextReaderFuzz"
 [ -e "$seeds/fuzz_TextReaderFuzz/lines.txt" ] || printf 'a\303\251\r\n\346\274\242\360\237\230\200 line\n\343\201\202\343\201\204\rz' > "$seeds/fuzz_TextReaderFuzz/lines.txt"
 for harness in build-fuzz/fuzz/fuzz_*; do
