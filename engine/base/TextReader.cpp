@@ -91,7 +91,7 @@ namespace orx
 			m_opened = false;
 			m_atEnd = false;
 			m_fileDrained = false;
-			m_begin = m_end = 0;
+			m_begin = m_end = m_wholeEnd = 0;
 			m_units.clear();
 			m_pos = 0;
 			m_lowSurrogate.reset();
@@ -177,6 +177,8 @@ namespace orx
 			{
 				m_fileDrained = true;
 			}
+			// Until the file is drained, a partial UTF-8 character at the end waits for the bytes after it.
+			m_wholeEnd = m_fileDrained ? m_end : m_end - detail::IncompleteUTF8Tail(m_bytes.data(), m_end);
 			return got > 0;
 		}
 
@@ -193,8 +195,7 @@ namespace orx
 			for (;;)
 			{
 				const unsigned char* const begin = m_bytes.data() + m_begin;
-				const size_t n = m_end - m_begin;
-				const size_t whole = m_fileDrained ? n : n - detail::IncompleteUTF8Tail(begin, n);
+				const size_t whole = m_wholeEnd > m_begin ? m_wholeEnd - m_begin : 0;
 				size_t taken = 0;
 				line.append(m_lineUnits.data(), m_decodeLine(begin, whole, m_lineUnits.data(), taken));
 				m_begin += taken;
@@ -330,6 +331,8 @@ namespace orx
 		std::vector<unsigned char> m_bytes;
 		size_t m_begin = 0;
 		size_t m_end = 0;
+		// Where the whole UTF-8 characters among them end.
+		size_t m_wholeEnd = 0;
 		// Where a piece of a UTF-8 line is decoded to, and by what.
 		std::vector<char16_t> m_lineUnits;
 		detail::UTF8LineDecoder m_decodeLine = detail::ChosenUTF8LineDecoder();

@@ -1,6 +1,6 @@
 // UTF-8 to UTF-16 without AVX2: sixteen bytes are widened at once and kept up to the first byte that
-// is not ASCII or is an LF; runs of three-byte characters and two-byte ones have a short path, everything else
-// the full checks.
+// is not ASCII or is an LF; runs of three-byte characters and two-byte ones have a short path,
+// everything else the full checks.
 #include "engine/base/UTF8Decode.hpp"
 #include <algorithm>
 #include <cstdint>

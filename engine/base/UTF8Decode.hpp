@@ -1,5 +1,5 @@
-// UTF-8 to UTF-16 for the text reader: one character at a time, or a run of bytes a block at a time.
-// Malformed sequences become U+FFFD, one per byte that cannot start a character.
+// UTF-8 to UTF-16 for the text reader: one character at a time, or a line a block of bytes at a
+// time. Malformed sequences become U+FFFD, one per byte that cannot start a character.
 #pragma once
 #include <cstddef>
 
@@ -7,7 +7,7 @@ namespace orx::detail
 {
 	constexpr char16_t ReplacementCharacter = 0xFFFD;
 
-	// What DecodeUTF8 may read past its bytes and write past its units.
+	// What DecodeUTF8Line may read past its bytes and write past its units.
 	constexpr size_t UTF8DecodePadding = 64;
 
 	// Decodes the character at s (n > 0 bytes available) into c; the bytes it takes (1 for a

@@ -65,8 +65,9 @@ namespace orx::detail
 			return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 14);
 		}
 
-		// The units of the sixteen characters that would start at the bytes of b0 (with b1 and b2
-		// after them), packed to the front for the starts given; how many were written.
+		// The units of the sixteen characters that would start at the bytes of x0 (x1 and x2 holding
+		// the bytes one and two places on), packed to the front for the starts given; how many were
+		// written.
 		ORVEX_AVX2 inline unsigned DecodeSixteen(const __m128i x0, const __m128i x1, const __m128i x2, const __m128i two, const __m128i ascii,
 			const unsigned starts, char16_t* d)
 		{
@@ -158,4 +159,6 @@ namespace orx::detail
 		return static_cast<size_t>(d - out);
 	}
 }
+
+#undef ORVEX_AVX2
 #endif

@@ -62,13 +62,15 @@ TEST(Notifier, TwoThreadRoundTrip)
 		}
 		done.store(true);
 	});
+	// Only a request seen here is served, so one posted between the look and the dispatch is not
+	// served uncounted.
 	while (!done.load())
 	{
 		if (notifier->getRequest() != 0)
 		{
 			++served;
+			detail::DispatchNotifierRequest();
 		}
-		detail::DispatchNotifierRequest();
 		platform::time::SleepMilliseconds(1);
 	}
 	requester.join();
