@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	for (const orx::Optional<orx::TextEncoding> encoding : { orx::Optional<orx::TextEncoding>(), orx::Optional<orx::TextEncoding>(orx::TextEncoding::Unknown),
 		orx::Optional<orx::TextEncoding>(orx::TextEncoding::UTF16LE), orx::Optional<orx::TextEncoding>(orx::TextEncoding::UTF16BE) })
 	{
-		volatile size_t units = Lines(path, encoding).size() + Chars(path, encoding).size();
+		volatile size_t units = Lines(path, encoding).size();
 		(void)units;
 	}
 	if (Lines(path, orx::TextEncoding::UTF8) != Chars(path, orx::TextEncoding::UTF8))

@@ -75,9 +75,10 @@ namespace orx
 				}
 			}
 			m_bytes.resize(ChunkSize + MaxCarry + detail::UTF8DecodePadding);
-			if (m_encoding == TextEncoding::UTF8)
+			if (m_encoding == TextEncoding::UTF8 && !m_lineUnits)
 			{
-				m_lineUnits.resize(m_bytes.size());
+				// Written before it is read: no need to clear it.
+				m_lineUnits.reset(new char16_t[m_bytes.size()]);
 			}
 			m_fullPath = FileSystem::FullPath(path);
 			m_opened = true;
@@ -197,7 +198,7 @@ namespace orx
 				const unsigned char* const begin = m_bytes.data() + m_begin;
 				const size_t whole = m_wholeEnd > m_begin ? m_wholeEnd - m_begin : 0;
 				size_t taken = 0;
-				line.append(m_lineUnits.data(), m_decodeLine(begin, whole, m_lineUnits.data(), taken));
+				line.append(m_lineUnits.get(), m_decodeLine(begin, whole, m_lineUnits.get(), taken));
 				m_begin += taken;
 				if (taken < whole)
 				{
@@ -334,7 +335,7 @@ namespace orx
 		// Where the whole UTF-8 characters among them end.
 		size_t m_wholeEnd = 0;
 		// Where a piece of a UTF-8 line is decoded to, and by what.
-		std::vector<char16_t> m_lineUnits;
+		std::unique_ptr<char16_t[]> m_lineUnits;
 		detail::UTF8LineDecoder m_decodeLine = detail::ChosenUTF8LineDecoder();
 		// The second half of a surrogate pair readChar has given the first half of.
 		Optional<char16_t> m_lowSurrogate;
