@@ -1,15 +1,22 @@
-// One HueDuel stage frame at 1280x600 for each shipped map, the player standing at its start:
-// CPU time of the game's update and draw (the stage's update, which queues every draw), and the
-// whole frame on the software rasterizer (update, compose, present), against the 33 ms budget.
-// Then, in frames of their own, where the frame goes: the CPU time of all threads (the
-// rasterizer's included) in each pass, each pass waited for before the next.
+// One HueDuel frame at 1280x600 for each shipped map, the player standing at its start, and for
+// the title and the menu: CPU time of the game's update and draw (the scene's update, which queues
+// every draw), and the whole frame on the software rasterizer (update, compose, present), against
+// the 33 ms budget. Then, in frames of their own, where the frame goes: the CPU time of all
+// threads (the rasterizer's included) in each pass, each pass waited for before the next.
+// With a folder as the second argument, the first measured frame of each scene is saved there as
+// a PNG (the random engine is seeded alike for every run), so that two builds' pictures can be
+// compared byte for byte.
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 #include <SDL.h>
@@ -20,12 +27,16 @@
 #include "engine/core/interfaces/IOrvexFont.hpp"
 #include "engine/core/interfaces/IOrvexGraphics.hpp"
 #include "engine/core/interfaces/IOrvexInput.hpp"
+#include "engine/graphics/Graphics.hpp"
 #include "engine/platform/gpu/GLContext.hpp"
+#include "engine/platform/text/Unicode.hpp"
 #include "engine/platform/window/MessageBox.hpp"
 #include "game/GameAssets.hpp"
 #include "game/actors/GlowLight.hpp"
 #include "game/actors/Object.hpp"
+#include "game/scenes/Menu.hpp"
 #include "game/scenes/Stage.hpp"
+#include "game/scenes/Title.hpp"
 
 namespace
 {
@@ -53,6 +64,20 @@ namespace
 		return visible;
 	}
 
+	// The software rasterizer's worker threads in this process (named "llvmpipe-N" by Mesa).
+	int RasterizerThreads()
+	{
+		int threads = 0;
+		for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+		{
+			std::ifstream comm(task.path() / "comm");
+			std::string name;
+			std::getline(comm, name);
+			threads += name.rfind("llvmpipe-", 0) == 0;
+		}
+		return threads;
+	}
+
 	double CpuMs()
 	{
 		timespec t{};
@@ -61,7 +86,7 @@ namespace
 	}
 
 	// The passes of a frame, split where the render hooks run, then present and clear.
-	constexpr std::array<const char*, 7> Passes = { "stage update", "3D geometry", "light, finalize, forward",
+	constexpr std::array<const char*, 7> Passes = { "scene update", "3D geometry", "light, finalize, forward",
 		"FXAA", "2D", "present", "clear" };
 	using PassTimes = std::array<double, Passes.size()>;
 
@@ -128,23 +153,32 @@ namespace
 		std::array<std::vector<double>, Passes.size()> m_samples;
 	};
 
-	// Medians over frames of stage index, after a few frames to load its textures; then as many
-	// frames again split into passes.
-	Times MeasureStage(IOrvexGraphics* graphics, const int32 stageIndex, const int32 frames)
+	// Medians over frames of the scene makeScene builds, after a few frames to load its textures;
+	// then as many frames again split into passes. With a path, the first measured frame is saved.
+	Times MeasureScene(IOrvexGraphics* graphics, const std::function<std::unique_ptr<hue::Scene>()>& makeScene,
+		const int32 frames, const std::string& picturePath)
 	{
-		hue::g_stageIndex = stageIndex;
-		// As the game's scene switch does, the stage starts without the lights of the last one.
+		// As the game's scene switch does, the scene starts without the lights of the last one.
 		hue::ClearSceneLights();
-		auto stage = std::make_unique<hue::CStage>();
+		GetRandomEngine().seed(5489);
+		std::unique_ptr<hue::Scene> scene = makeScene();
 		std::vector<double> updates;
 		std::vector<double> wholeFrames;
 		for (int32 f = 0; f < frames + 3; ++f)
 		{
 			OrvexEngine::GetInput()->update();
 			const auto start = std::chrono::steady_clock::now();
-			stage->update();
+			scene->update();
 			const auto updated = std::chrono::steady_clock::now();
 			graphics->render();
+			if (f == 3 && !picturePath.empty())
+			{
+				CD3D11Graphics* d3d = static_cast<CD3D11Graphics*>(graphics);
+				if (!d3d->swapChain().captureScreen() || !d3d->getScreenshot().save(platform::text::FromUTF8(picturePath)))
+				{
+					std::fprintf(stderr, "cannot save %s\n", picturePath.c_str());
+				}
+			}
 			graphics->present();
 			graphics->clear();
 			const auto end = std::chrono::steady_clock::now();
@@ -161,7 +195,7 @@ namespace
 			{
 				OrvexEngine::GetInput()->update();
 				clock.start();
-				stage->update();
+				scene->update();
 				clock.mark(0);
 				graphics->render();
 				graphics->present();
@@ -172,14 +206,27 @@ namespace
 			}
 			times.passes = clock.medians();
 		}
-		stage.reset();
+		scene.reset();
 		return times;
+	}
+
+	struct SceneCase
+	{
+		const char* name;
+		std::function<std::unique_ptr<hue::Scene>()> make;
+	};
+
+	std::unique_ptr<hue::Scene> MakeStage(const int32 index)
+	{
+		hue::g_stageIndex = index;
+		return std::make_unique<hue::CStage>();
 	}
 }
 
 int main(int argc, char** argv)
 {
 	const int32 frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+	const std::string pictureFolder = argc > 2 ? argv[2] : "";
 	setenv("SDL_VIDEODRIVER", "offscreen", 0);
 	setenv("SDL_AUDIODRIVER", "dummy", 0);
 	if (chdir(ORVEX_RUN_DIR) != 0)
@@ -215,34 +262,55 @@ int main(int argc, char** argv)
 			hue::GameAssets::RegisterAssets();
 			double load[3] = { 0, 0, 0 };
 			getloadavg(load, 3);
-			std::printf("HueDuel stage frame at %dx%d, median of %d frames (budget %.1f ms), load average %.2f\n", Width,
+			std::printf("HueDuel frame at %dx%d, median of %d frames (budget %.1f ms), load average %.2f\n", Width,
 				Height, frames, Budget, load[0]);
-			std::printf("%6s %8s %18s %18s\n", "stage", "visible", "update+draw (ms)", "whole frame (ms)");
-			std::array<Times, 4> stages;
-			int32 busiestStage = 0;
-			for (int32 stage = 0; stage < 4; ++stage)
+			const auto* d3d = static_cast<CD3D11Graphics*>(graphics);
+			const char* threadsSet = std::getenv("LP_NUM_THREADS");
+			std::printf("%u sample(s) a pixel in \"Main\", %d rasterizer threads (LP_NUM_THREADS %s) on %ld processors\n",
+				d3d->sampleDesc().count, RasterizerThreads(), threadsSet ? threadsSet : "not set", sysconf(_SC_NPROCESSORS_ONLN));
+			std::printf("%-8s %8s %18s %18s\n", "scene", "visible", "update+draw (ms)", "whole frame (ms)");
+			const SceneCase cases[] = {
+				{ "stage 1", [] { return MakeStage(0); } },
+				{ "stage 2", [] { return MakeStage(1); } },
+				{ "stage 3", [] { return MakeStage(2); } },
+				{ "stage 4", [] { return MakeStage(3); } },
+				{ "title", [] { return std::make_unique<hue::CTitle>(); } },
+				{ "menu", [] { return std::make_unique<hue::CMenu>(); } },
+			};
+			constexpr size_t SceneCount = std::size(cases);
+			std::array<Times, SceneCount> times;
+			size_t busiestStage = 0;
+			for (size_t i = 0; i < SceneCount; ++i)
 			{
-				const Times& t = stages[stage] = MeasureStage(graphics, stage, frames);
-				std::printf("%6d %8d %18.2f %18.2f\n", stage + 1, t.visible, t.update, t.frame);
-				std::fflush(stdout);
-				if (t.frame > stages[busiestStage].frame)
+				std::string picture;
+				if (!pictureFolder.empty())
 				{
-					busiestStage = stage;
+					picture = pictureFolder + "/" + cases[i].name + ".png";
+					std::replace(picture.begin() + pictureFolder.size(), picture.end(), ' ', '-');
+				}
+				const Times& t = times[i] = MeasureScene(graphics, cases[i].make, frames, picture);
+				std::printf("%-8s %8d %18.2f %18.2f\n", cases[i].name, t.visible, t.update, t.frame);
+				std::fflush(stdout);
+				if (i < 4 && t.frame > times[busiestStage].frame)
+				{
+					busiestStage = i;
 				}
 			}
-			const Times& busiest = stages[busiestStage];
-			std::printf("busiest: stage %d, update+draw %.2f ms (%.0f%% of the budget), whole frame %.2f ms (%.0f%%)\n",
+			const Times& busiest = times[busiestStage];
+			std::printf("busiest: stage %zu, update+draw %.2f ms (%.0f%% of the budget), whole frame %.2f ms (%.0f%%)\n",
 				busiestStage + 1, busiest.update, 100 * busiest.update / Budget, busiest.frame, 100 * busiest.frame / Budget);
-			std::printf("\nCPU ms of all threads in each pass (medians, each pass waited for)\n%-26s", "pass");
-			for (int32 stage = 0; stage < 4; ++stage)
+			// The hooks that split the frame make every frame run the 3D passes, the menu's too.
+			std::printf("\nCPU ms of all threads in each pass (medians, each pass waited for; the split runs the 3D passes "
+						"in every frame)\n%-26s", "pass");
+			for (const SceneCase& c : cases)
 			{
-				std::printf(" %8s%d", "stage ", stage + 1);
+				std::printf(" %9s", c.name);
 			}
 			std::printf("\n");
 			for (size_t pass = 0; pass < Passes.size(); ++pass)
 			{
 				std::printf("%-26s", Passes[pass]);
-				for (const Times& t : stages)
+				for (const Times& t : times)
 				{
 					std::printf(" %9.1f", t.passes[pass]);
 				}

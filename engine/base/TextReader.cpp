@@ -1,4 +1,5 @@
-// TextReader: chunked reads decoded into a buffer of UTF-16 units, handed out by index.
+// TextReader: bytes read in large blocks; UTF-8 lines are decoded straight from them into the
+// caller's string, the other encodings are decoded a block at a time into UTF-16 units.
 #include "engine/base/TextReader.hpp"
 #include <algorithm>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "engine/base/Format.hpp"
 #include "engine/base/CodePageText.hpp"
 #include "engine/base/FileSystem.hpp"
+#include "engine/base/UTF8Decode.hpp"
 #include "engine/platform/file/File.hpp"
 #include "engine/platform/text/Unicode.hpp"
 
@@ -15,21 +17,16 @@ namespace orx
 	namespace
 	{
 		constexpr size_t ChunkSize = 1 << 16;
-		constexpr char16_t Replacement = 0xFFFD;
 
-		// Bytes at the end of [data, data + n) that start a UTF-8 sequence not yet complete.
-		size_t IncompleteUTF8Tail(const unsigned char* data, const size_t n)
+		// What a block may leave for the next: a partial character (at most 3 bytes) and a CR.
+		constexpr size_t MaxCarry = 8;
+
+		// Appends the text of n UTF-8 bytes at s, which are followed by readable padding.
+		void AppendUTF8(const unsigned char* s, const size_t n, String& line)
 		{
-			for (size_t back = 1; back <= std::min<size_t>(3, n); ++back)
-			{
-				const unsigned char b = data[n - back];
-				if ((b & 0xC0) != 0x80)
-				{
-					const size_t len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
-					return len > back ? back : 0;
-				}
-			}
-			return 0;
+			const size_t start = line.size();
+			line.resize(start + n + detail::UTF8DecodePadding);
+			line.resize(start + detail::DecodeUTF8(s, n, line.data() + start));
 		}
 
 		// 1 when the last byte is a code-page lead byte still waiting for its trail byte.
@@ -52,75 +49,6 @@ namespace orx
 				}
 			}
 			return 0;
-		}
-
-		// UTF-8 bytes to UTF-16 appended to out; malformed sequences become U+FFFD.
-		void DecodeUTF8(const unsigned char* s, const size_t n, std::u16string& out)
-		{
-			// Never more units than bytes: write into room made once, then trim.
-			const size_t start = out.size();
-			out.resize(start + n);
-			char16_t* d = out.data() + start;
-			size_t i = 0;
-			while (i < n)
-			{
-				// ASCII runs eight bytes at a time.
-				while (i + 8 <= n)
-				{
-					uint64 word;
-					std::memcpy(&word, s + i, 8);
-					if (word & 0x8080808080808080ull)
-					{
-						break;
-					}
-					for (int k = 0; k < 8; ++k)
-					{
-						d[k] = s[i + k];
-					}
-					d += 8;
-					i += 8;
-				}
-				if (i >= n)
-				{
-					break;
-				}
-				const unsigned char b = s[i];
-				if (b < 0x80)
-				{
-					*d++ = b;
-					++i;
-					continue;
-				}
-				size_t len = 0;
-				char32_t c = 0;
-				char32_t min = 0;
-				if ((b & 0xE0) == 0xC0) { len = 2; c = b & 0x1F; min = 0x80; }
-				else if ((b & 0xF0) == 0xE0) { len = 3; c = b & 0x0F; min = 0x800; }
-				else if ((b & 0xF8) == 0xF0) { len = 4; c = b & 0x07; min = 0x10000; }
-				bool valid = len != 0 && i + len <= n;
-				for (size_t k = 1; valid && k < len; ++k)
-				{
-					valid = (s[i + k] & 0xC0) == 0x80;
-					c = (c << 6) | (s[i + k] & 0x3F);
-				}
-				if (!valid || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-				{
-					*d++ = Replacement;
-					++i;
-					continue;
-				}
-				if (c < 0x10000)
-				{
-					*d++ = static_cast<char16_t>(c);
-				}
-				else
-				{
-					*d++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-					*d++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-				}
-				i += len;
-			}
-			out.resize(static_cast<size_t>(d - out.data()));
 		}
 	}
 
@@ -154,6 +82,7 @@ namespace orx
 					m_file.seek(0);
 				}
 			}
+			m_bytes.resize(ChunkSize + MaxCarry + detail::UTF8DecodePadding);
 			m_fullPath = FileSystem::FullPath(path);
 			m_opened = true;
 			return true;
@@ -166,9 +95,10 @@ namespace orx
 			m_opened = false;
 			m_atEnd = false;
 			m_fileDrained = false;
+			m_begin = m_end = 0;
 			m_units.clear();
 			m_pos = 0;
-			m_carry.clear();
+			m_lowSurrogate.reset();
 		}
 
 		bool isOpened() const { return m_opened; }
@@ -182,6 +112,10 @@ namespace orx
 			if (!m_opened)
 			{
 				return none;
+			}
+			if (m_encoding == TextEncoding::UTF8)
+			{
+				return readCharUTF8();
 			}
 			if (m_pos >= m_units.size() && !refill())
 			{
@@ -198,6 +132,10 @@ namespace orx
 				return false;
 			}
 			line.clear();
+			if (m_encoding == TextEncoding::UTF8)
+			{
+				return readLineUTF8(line);
+			}
 			for (;;)
 			{
 				if (m_pos >= m_units.size() && !refill())
@@ -226,6 +164,101 @@ namespace orx
 		}
 
 	private:
+		// Moves the unread bytes to the front and reads the next chunk after them; false when the
+		// file had nothing more.
+		bool fill()
+		{
+			if (m_fileDrained)
+			{
+				return false;
+			}
+			const size_t rest = m_end - m_begin;
+			std::memmove(m_bytes.data(), m_bytes.data() + m_begin, rest);
+			m_begin = 0;
+			const int64 got = m_file.read(m_bytes.data() + rest, static_cast<int64>(ChunkSize));
+			m_end = rest + static_cast<size_t>(std::max<int64>(got, 0));
+			if (got < static_cast<int64>(ChunkSize))
+			{
+				m_fileDrained = true;
+			}
+			return got > 0;
+		}
+
+		// Text mode for UTF-8: CR LF on disk is LF in the text; a lone CR stays. The line's bytes are
+		// decoded where they lie; a line longer than what is buffered is decoded piece by piece, a
+		// partial character or a CR at the end of a piece waiting for the bytes after it.
+		bool readLineUTF8(String& line)
+		{
+			if (m_lowSurrogate)
+			{
+				line.push_back(*m_lowSurrogate);
+				m_lowSurrogate.reset();
+			}
+			for (;;)
+			{
+				const unsigned char* const begin = m_bytes.data() + m_begin;
+				const size_t n = m_end - m_begin;
+				if (const auto* lf = static_cast<const unsigned char*>(std::memchr(begin, '\n', n)))
+				{
+					const size_t length = static_cast<size_t>(lf - begin);
+					AppendUTF8(begin, (length && lf[-1] == '\r') ? length - 1 : length, line);
+					m_begin += length + 1;
+					return true;
+				}
+				if (m_fileDrained)
+				{
+					// A line is still given once when the end is first met, even an empty one.
+					AppendUTF8(begin, n, line);
+					m_begin = m_end;
+					m_atEnd = true;
+					return true;
+				}
+				size_t keep = detail::IncompleteUTF8Tail(begin, n);
+				if (n > keep && begin[n - keep - 1] == '\r')
+				{
+					++keep;
+				}
+				AppendUTF8(begin, n - keep, line);
+				m_begin = m_end - keep;
+				fill();
+			}
+		}
+
+		Optional<char16_t> readCharUTF8()
+		{
+			if (m_lowSurrogate)
+			{
+				const char16_t low = *m_lowSurrogate;
+				m_lowSurrogate.reset();
+				return low;
+			}
+			// Enough bytes for the longest character, or all that is left.
+			if (m_end - m_begin < 4)
+			{
+				fill();
+			}
+			const unsigned char* const s = m_bytes.data() + m_begin;
+			const size_t n = m_end - m_begin;
+			if (n == 0)
+			{
+				m_atEnd = true;
+				return none;
+			}
+			if (s[0] == '\r' && n >= 2 && s[1] == '\n')
+			{
+				m_begin += 2;
+				return u'\n';
+			}
+			char32_t c;
+			m_begin += detail::DecodeUTF8Character(s, n, c);
+			if (c < 0x10000)
+			{
+				return static_cast<char16_t>(c);
+			}
+			m_lowSurrogate = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+			return static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+		}
+
 		// Decodes the next chunk into m_units; false when nothing is left.
 		bool refill()
 		{
@@ -233,43 +266,25 @@ namespace orx
 			m_pos = 0;
 			while (m_units.empty())
 			{
-				if (m_fileDrained)
+				if (!fill() && m_begin == m_end)
 				{
-					if (m_carry.empty())
-					{
-						return false;
-					}
-					std::vector<unsigned char> rest;
-					rest.swap(m_carry);
-					decode(rest.data(), rest.size(), true);
-					continue;
+					return false;
 				}
-				std::vector<unsigned char>& bytes = m_bytes;
-				bytes.assign(m_carry.begin(), m_carry.end());
-				m_carry.clear();
-				const size_t start = bytes.size();
-				bytes.resize(start + ChunkSize);
-				const int64 got = m_file.read(bytes.data() + start, static_cast<int64>(ChunkSize));
-				bytes.resize(start + static_cast<size_t>(got));
-				if (got < static_cast<int64>(ChunkSize))
-				{
-					m_fileDrained = true;
-				}
-				decode(bytes.data(), bytes.size(), m_fileDrained);
+				decode();
 			}
 			return true;
 		}
 
-		// Decodes bytes into m_units; unless final, a partial character at the end waits in m_carry.
-		void decode(const unsigned char* data, size_t n, const bool final)
+		// Decodes the buffered bytes into m_units; until the file is drained, a partial character at the
+		// end stays in the buffer for the next chunk.
+		void decode()
 		{
+			const unsigned char* const data = m_bytes.data() + m_begin;
+			size_t n = m_end - m_begin;
 			if (m_utf16)
 			{
 				const size_t whole = n & ~size_t(1);
-				if (!final)
-				{
-					m_carry.assign(data + whole, data + n);
-				}
+				m_begin = m_fileDrained ? m_end : m_begin + whole;
 				const bool big = m_encoding == TextEncoding::UTF16BE;
 				m_units.reserve(whole / 2);
 				for (size_t i = 0; i < whole; i += 2)
@@ -281,29 +296,22 @@ namespace orx
 			}
 
 			size_t keep = 0;
-			if (!final)
+			if (!m_fileDrained)
 			{
-				keep = m_encoding == TextEncoding::UTF8 ? IncompleteUTF8Tail(data, n) : IncompleteCodePageTail(data, n);
+				keep = IncompleteCodePageTail(data, n);
 				// A CR at the end may be the first half of a CR LF.
 				if (n > keep && data[n - keep - 1] == '\r')
 				{
 					++keep;
 				}
-				m_carry.assign(data + n - keep, data + n);
 			}
 			n -= keep;
+			m_begin = m_end - keep;
 
 			// Text mode: CR LF on disk is LF in the text; a lone CR stays.
 			if (!std::memchr(data, '\r', n))
 			{
-				if (m_encoding == TextEncoding::UTF8)
-				{
-					DecodeUTF8(data, n, m_units);
-				}
-				else
-				{
-					detail::AppendFromCodePage(std::string_view(reinterpret_cast<const char*>(data), n), m_units);
-				}
+				detail::AppendFromCodePage(std::string_view(reinterpret_cast<const char*>(data), n), m_units);
 				return;
 			}
 			m_text.clear();
@@ -312,18 +320,10 @@ namespace orx
 			{
 				if (!(data[i] == '\r' && i + 1 < n && data[i + 1] == '\n'))
 				{
-					m_text.push_back(data[i]);
+					m_text.push_back(static_cast<char>(data[i]));
 				}
 			}
-			m_units.reserve(m_text.size());
-			if (m_encoding == TextEncoding::UTF8)
-			{
-				DecodeUTF8(m_text.data(), m_text.size(), m_units);
-			}
-			else
-			{
-				detail::AppendFromCodePage(std::string_view(reinterpret_cast<const char*>(m_text.data()), m_text.size()), m_units);
-			}
+			detail::AppendFromCodePage(m_text, m_units);
 		}
 
 		platform::file::File m_file;
@@ -333,9 +333,14 @@ namespace orx
 		bool m_opened = false;
 		bool m_atEnd = false;
 		bool m_fileDrained = false;
+		// Bytes read and not yet taken: [m_begin, m_end) of m_bytes.
 		std::vector<unsigned char> m_bytes;
-		std::vector<unsigned char> m_text;
-		std::vector<unsigned char> m_carry;
+		size_t m_begin = 0;
+		size_t m_end = 0;
+		// The second half of a surrogate pair readChar has given the first half of.
+		Optional<char16_t> m_lowSurrogate;
+		// UTF-16 and code-page text, decoded a chunk at a time and handed out from m_pos.
+		std::string m_text;
 		std::u16string m_units;
 		size_t m_pos = 0;
 	};

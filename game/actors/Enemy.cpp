@@ -87,6 +87,19 @@ namespace hue
 		}
 	}
 
+	void SettleKnock(Object& self, GlowLight& light, const orx::ColorF& knockColour)
+	{
+		if (self.m_state != EnemyState::Knocked)
+		{
+			return;
+		}
+		light.colour = knockColour;
+		if (self.m_velocity.x == 0 && self.m_velocity.y == 0)
+		{
+			self.m_state = EnemyState::Idle;
+		}
+	}
+
 	CEnemy::CEnemy(const Float3& position)
 	{
 		m_position = position;
@@ -121,14 +134,7 @@ namespace hue
 				charge();
 				detectPlayer();
 			}
-			if (m_state == EnemyState::Knocked)
-			{
-				m_light.colour = m_knockColour;
-				if (m_velocity.x == 0 && m_velocity.y == 0)
-				{
-					m_state = EnemyState::Idle;
-				}
-			}
+			SettleKnock(*this, m_light, m_knockColour);
 			collideWalls();
 			collideBlocks();
 		}

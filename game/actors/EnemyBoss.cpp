@@ -75,14 +75,7 @@ namespace hue
 			charge();
 			detectPlayer();
 		}
-		if (m_state == EnemyState::Knocked)
-		{
-			m_light.colour = m_knockColour;
-			if (m_velocity.x == 0 && m_velocity.y == 0)
-			{
-				m_state = EnemyState::Idle;
-			}
-		}
+		SettleKnock(*this, m_light, m_knockColour);
 		collideBlocks();
 		collideWalls();
 	}

@@ -24,9 +24,9 @@
 #include "engine/platform/text/Unicode.hpp"
 #include "engine/platform/window/MainWindow.hpp"
 #include "DesktopSupport.hpp"
-// Last: the X11 headers behind it define short macro names.
 #include <SDL.h>
-#include <SDL_syswm.h>
+// Last: the X11 headers behind it define short macro names.
+#include "window/WindowIdFile.hpp"
 
 namespace orx::test
 {
@@ -107,13 +107,10 @@ namespace orx::test
 		void DesktopMain()
 		{
 			// The window is up.
-			SDL_SysWMinfo info;
-			SDL_VERSION(&info.version);
-			if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(platform::window::MainWindowHandle()), &info))
+			if (!WriteWindowIdFile())
 			{
 				return;
 			}
-			Publish("wid", std::to_string(info.info.x11.window));
 			if (!FramesUntil([] { return Arrived("pointer-placed"); }))
 			{
 				return;
