@@ -206,9 +206,25 @@ namespace orx
 		runHook(1);
 		if (deferred || forward)
 		{
-			m_renderTargets.setRenderTargets(u"Main", u"", u"", u"");
+			// The G-Buffer's depth is done with once the forward pass has run: FXAA marks in it the
+			// pixels its filter must see. It pairs with "Main" when both are single-sampled; with a
+			// multisampled "Main" the rasterizer would not skip the unmarked pixels anyway.
+			const bool edgeDepth = m_sample.count == 1;
+			m_renderTargets.setRenderTargets(u"Main", u"", u"", edgeDepth ? u"G-Buffer" : u"");
 			m_renderTargets.setShaderResources(u"Finalized", u"");
+			const StencilState stencil = m_depthStencilStates.stencil();
+			if (edgeDepth)
+			{
+				m_renderTargets.clearDepthStencil(u"G-Buffer");
+				m_depthStencilStates.setStencil(StencilState{});
+			}
 			scene->applyFXAA();
+			if (edgeDepth)
+			{
+				m_depthStencilStates.setStencil(stencil);
+				m_renderTargets.setRenderTargets(u"Main", u"", u"", u"");
+			}
+			m_renderTargets.restoreViewport();
 			runHook(2);
 		}
 		m_renderTargets.setRenderTargets(u"Main", u"", u"", u"Main");

@@ -202,18 +202,20 @@ namespace orx
 				const_cast<D3D11RenderTarget*>(t)->clear(m_context, m_clearColors[name]);
 			}
 		};
-		const auto clearDepth = [&](const char16_t* name) {
-			if (const D3D11DepthStencil* d = depthStencil(name))
-			{
-				const_cast<D3D11DepthStencil*>(d)->clear(m_context);
-			}
-		};
 		clearColour(u"Main");
-		clearDepth(u"Main");
-		clearDepth(u"G-Buffer");
+		clearDepthStencil(u"Main");
+		clearDepthStencil(u"G-Buffer");
 		for (const char16_t* name : { u"G-Buffer.Albedo", u"G-Buffer.Depth", u"G-Buffer.Normal", u"LightAccumulation", u"Finalized" })
 		{
 			clearColour(name);
+		}
+	}
+
+	void D3D11RenderTargetManager::clearDepthStencil(const String& name)
+	{
+		if (const D3D11DepthStencil* d = depthStencil(name))
+		{
+			const_cast<D3D11DepthStencil*>(d)->clear(m_context);
 		}
 	}
 

@@ -63,6 +63,8 @@ namespace orx
 		bool createTargets(platform::gpu::SwapChain* swapChain, uint32 sampleCount, uint32 sampleQuality, uint32 depthFormat);
 		void releaseTargets();
 		void clearAll();
+		// One depth-stencil buffer to its clear values (a missing one is skipped).
+		void clearDepthStencil(const String& name);
 		void setRenderTargets(const String& a, const String& b, const String& c, const String& depth);
 		void setShaderResources(const String& a, const String& b);
 		void setViewport(float x, float y, float width, float height);

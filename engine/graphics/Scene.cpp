@@ -306,19 +306,38 @@ namespace orx
 			return;
 		}
 		static const char16_t* const Shaders[4] = { u"FXAA_None", u"FXAA_Q20", u"FXAA_Q25", u"FXAA_Q39" };
+		const Vec2 size = TargetSize();
 		shader->setVS(u"ScreenQuad");
-		if (m_fxaaQuality >= 0 && m_fxaaQuality <= 3)
-		{
-			shader->setPS(Shaders[m_fxaaQuality]);
-		}
 		if (m_fxaaQuality != 0)
 		{
-			const Vec2 size = TargetSize();
 			shader->setConstantBuffer(m_buffers->fxaa);
 			m_fxaaConstants = MakeFXAAConstants(static_cast<int32>(size.x), static_cast<int32>(size.y));
 			m_buffers->fxaa.update(&m_fxaaConstants, sizeof m_fxaaConstants);
 		}
-		m_screenQuad.draw(true);
+		const bool filter = m_fxaaQuality >= 1 && m_fxaaQuality <= 3;
+		if (!filter || !m_context->hasDepthTarget())
+		{
+			if (m_fxaaQuality >= 0 && m_fxaaQuality <= 3)
+			{
+				shader->setPS(Shaders[m_fxaaQuality]);
+			}
+			m_screenQuad.draw(true);
+			return;
+		}
+		// A filter changes only the pixels on an edge, but the rasterizer runs all of a shader
+		// for every pixel whatever its branches. With a depth buffer bound beside "Main" (cleared
+		// to 1 by the caller), the plain picture goes first, with depth 1 where the filter's own
+		// edge test passes and 0 elsewhere; the filter then runs at depth 0.5 (clear of both, so
+		// that no rounding of the quad's depth decides) with the depth test on, which drops the
+		// blocks of pixels without an edge before any of its work.
+		shader->setPS(Shaders[0]);
+		m_screenQuad.draw(true, DepthState{ true, 1 });
+		const float width = static_cast<float>(size.x);
+		const float height = static_cast<float>(size.y);
+		m_context->RSSetViewports({ 0, 0, width, height, 0.5f, 0.5f });
+		shader->setPS(Shaders[m_fxaaQuality]);
+		m_screenQuad.draw(true, DepthState{ true, 0 });
+		m_context->RSSetViewports({ 0, 0, width, height, 0, 1 });
 	}
 
 	void CD3D11Scene::setCamera(const Camera& camera)

@@ -52,14 +52,14 @@ namespace orx
 		return true;
 	}
 
-	void ScreenQuad::draw(const bool linear) const
+	void ScreenQuad::draw(const bool linear, const DepthState& depth) const
 	{
 		IOrvexGraphics* graphics = OrvexEngine::GetGraphics();
 		if (!graphics || !m_context)
 		{
 			return;
 		}
-		graphics->setDepthState(DepthState{ false, 0 });
+		graphics->setDepthState(depth);
 		graphics->setRasterizerState(1);
 		graphics->setBlendState(BlendState{ false, BlendValue::SrcAlpha, BlendValue::InvSrcAlpha, BlendValue::OpAdd });
 		graphics->setSamplerStatePS(0, SamplerState{ 0, TextureAddress::Clamp,

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include "engine/base/Types.hpp"
+#include "engine/graphics/RenderStates.hpp"
 
 namespace orx
 {
@@ -18,9 +19,10 @@ namespace orx
 	public:
 		bool init(platform::gpu::Device* device, platform::gpu::Context* context);
 
-		// Depth off, rasterizer 1, blending off, clamped sampler at slot 0 (linear or point), the
-		// "ScreenQuad" layout, then six indices. It sets no shaders.
-		void draw(bool linear) const;
+		// Depth off (or the depth state a pass asks for), rasterizer 1, blending off, clamped
+		// sampler at slot 0 (linear or point), the "ScreenQuad" layout, then six indices. It sets
+		// no shaders.
+		void draw(bool linear, const DepthState& depth = DepthState{ false, 0 }) const;
 
 		void release();
 

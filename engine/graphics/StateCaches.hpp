@@ -63,6 +63,7 @@ namespace orx
 		void setDepth(const DepthState& state);
 		void setStencil(const StencilState& state);
 		void setStencilValue(uint8 value);
+		const StencilState& stencil() const { return m_current.second; }
 		bool create(const Key& key);
 		size_t size() const { return m_states.size(); }
 

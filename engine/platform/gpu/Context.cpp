@@ -556,6 +556,11 @@ namespace orx::platform::gpu
 		return true;
 	}
 
+	bool Context::hasDepthTarget() const
+	{
+		return m_impl->depth != nullptr;
+	}
+
 	void Context::targetsWritten()
 	{
 		Impl& s = *m_impl;

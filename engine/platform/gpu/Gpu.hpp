@@ -492,6 +492,8 @@ namespace orx::platform::gpu
 		void ResolveSubresource(const std::shared_ptr<Texture2D>& dst, const std::shared_ptr<Texture2D>& src);
 
 		uint64_t drawCalls() const { return m_drawCalls; }
+		// A depth-stencil buffer is bound with the render targets.
+		bool hasDepthTarget() const;
 		uint64_t stateApplications() const { return m_stateApplications; }
 
 		// Drops every binding (before the objects go).
