@@ -557,7 +557,8 @@ namespace orx::platform::gpu
 	};
 
 	// Buffer 0 is a (multisampled) texture drawn like any target; present resolves it, blits it
-	// flipped to the window and swaps.
+	// flipped to the window and swaps. A buffer that holds only a clear colour is presented by
+	// clearing the window to that colour, which shows the same pixels.
 	class SwapChain
 	{
 	public:

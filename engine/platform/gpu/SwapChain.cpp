@@ -1,5 +1,6 @@
 // SwapChain and Output over SDL: buffer 0 is our own texture; present resolves it, blits it
-// flipped into the window's default framebuffer and swaps.
+// flipped into the window's default framebuffer (or clears the window when the buffer holds only
+// a clear colour) and swaps.
 #include <algorithm>
 #include <SDL.h>
 #include "engine/platform/gpu/GLFormats.hpp"
