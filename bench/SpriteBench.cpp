@@ -3,12 +3,14 @@
 // shape (sf::RectangleShape, sf::CircleShape, sf::Sprite, sf::Text). Both sides live in one
 // process on their own GL contexts and take turns, case by case, for several rounds; prints the
 // median frame times, the engine's ratio to each and the sample count and colour format of each
-// side's target. Run with a display for SFML (tools/bench-sprite.sh starts Xvfb).
+// side's target. Run with a display for SFML (tools/bench-sprite.sh starts Xvfb). Arguments: the
+// runtime folder, the number of rounds, and a part of a case name to run only those cases.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -36,26 +38,44 @@ namespace
 	constexpr int Warmup = 1;
 	constexpr int Frames = 3;
 
-	// Mean milliseconds of one frame's drawing: record, submit and wait for the GPU. The clear
-	// before it is not counted (the engine clears all of its targets, SFML one).
-	double TimeFrames(const std::function<void()>& clear, const std::function<void()>& frame)
+	// Milliseconds of the process's CPU time, over all of its threads (llvmpipe's rasterizer
+	// threads too): the work a frame costs, which a busy machine stretches far less than the
+	// wall clock.
+	double CpuMs()
+	{
+		timespec t{};
+		clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+		return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+	}
+
+	struct Timing
+	{
+		double wallMs = 0.0;
+		double cpuMs = 0.0;
+	};
+
+	// Mean wall and CPU milliseconds of one frame's drawing: record, submit and wait for the GPU.
+	// The clear before it is not counted (the engine clears all of its targets, SFML one).
+	Timing TimeFrames(const std::function<void()>& clear, const std::function<void()>& frame)
 	{
 		for (int i = 0; i < Warmup; ++i)
 		{
 			clear();
 			frame();
 		}
-		double total = 0.0;
+		Timing total;
 		for (int i = 0; i < Frames; ++i)
 		{
 			clear();
 			glFinish();
+			const double cpu = CpuMs();
 			const auto start = std::chrono::steady_clock::now();
 			frame();
 			const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-			total += elapsed.count();
+			total.cpuMs += CpuMs() - cpu;
+			total.wallMs += elapsed.count();
 		}
-		return total / Frames;
+		return { total.wallMs / Frames, total.cpuMs / Frames };
 	}
 
 	// Shape k of a frame: a position spread over the target and a colour.
@@ -97,7 +117,7 @@ namespace
 		return bytes;
 	}
 
-	using Case = std::function<double()>;
+	using Case = std::function<Timing()>;
 	using Cases = std::map<std::string, Case>;
 
 	// Sample count and bits per channel of the colour target bound for drawing.
@@ -434,7 +454,7 @@ namespace
 		{
 			return [this, draw] {
 				activate();
-				const double ms = TimeFrames([&] { m_target.clear(sf::Color::Black); }, [&] {
+				const Timing ms = TimeFrames([&] { m_target.clear(sf::Color::Black); }, [&] {
 					draw();
 					m_target.display();
 					glFinish();
@@ -468,6 +488,8 @@ int main(int argc, char** argv)
 {
 	const std::string runDir = argc > 1 ? argv[1] : ORVEX_RUN_DIR;
 	const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+	// A third argument keeps only the cases whose name holds it (for profiling one case).
+	const std::string only = argc > 3 ? argv[3] : "";
 	EngineSide engineSide(runDir);
 	SfmlSide sfmlSide(runDir);
 	if (!engineSide.ready() || !sfmlSide.ready())
@@ -481,11 +503,15 @@ int main(int argc, char** argv)
 	const Cases shapes = sfmlSide.shapeCases();
 	// Round after round, each case on the three sides in turn, so that a change of the machine's
 	// load falls on all of them.
-	std::map<std::string, std::vector<double>> engineMs, vertexArrayMs, shapesMs;
+	std::map<std::string, std::vector<Timing>> engineMs, vertexArrayMs, shapesMs;
 	for (int round = 0; round < rounds; ++round)
 	{
 		for (const auto& [name, run] : engine)
 		{
+			if (name.find(only) == std::string::npos)
+			{
+				continue;
+			}
 			engineMs[name].push_back(run());
 			vertexArrayMs[name].push_back(vertexArray.at(name)());
 			shapesMs[name].push_back(shapes.at(name)());
@@ -493,16 +519,42 @@ int main(int argc, char** argv)
 	}
 	double load[3] = { 0, 0, 0 };
 	getloadavg(load, 3);
+	const auto wall = [](const std::vector<Timing>& samples) {
+		std::vector<double> values;
+		for (const Timing& t : samples)
+		{
+			values.push_back(t.wallMs);
+		}
+		return Median(values);
+	};
+	const auto cpu = [](const std::vector<Timing>& samples) {
+		std::vector<double> values;
+		for (const Timing& t : samples)
+		{
+			values.push_back(t.cpuMs);
+		}
+		return Median(values);
+	};
+	const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
 	std::printf("medians of %d interleaved rounds of %d frames, load average %.2f\n", rounds, Frames, load[0]);
 	std::printf("%-22s %12s %16s %16s %14s %14s\n", "frame of", "engine ms", "sf::VertexArray", "SFML drawables",
 		"engine/VA", "engine/shapes");
 	for (const auto& [name, samples] : engineMs)
 	{
-		const double ms = Median(samples);
-		const double va = Median(vertexArrayMs[name]);
-		const double sh = Median(shapesMs[name]);
-		std::printf("%-22s %12.2f %16.2f %16.2f %14.2f %14.2f\n", name.c_str(), ms, va, sh, va > 0 ? ms / va : 0.0,
-			sh > 0 ? ms / sh : 0.0);
+		const double ms = wall(samples);
+		const double va = wall(vertexArrayMs[name]);
+		const double sh = wall(shapesMs[name]);
+		std::printf("%-22s %12.2f %16.2f %16.2f %14.2f %14.2f\n", name.c_str(), ms, va, sh, ratio(ms, va), ratio(ms, sh));
+	}
+	std::printf("\nCPU time of all threads (the work, less bent by the machine's load)\n");
+	std::printf("%-22s %12s %16s %16s %14s %14s\n", "frame of", "engine CPU ms", "sf::VertexArray", "SFML drawables",
+		"engine/VA", "engine/shapes");
+	for (const auto& [name, samples] : engineMs)
+	{
+		const double ms = cpu(samples);
+		const double va = cpu(vertexArrayMs[name]);
+		const double sh = cpu(shapesMs[name]);
+		std::printf("%-22s %12.2f %16.2f %16.2f %14.2f %14.2f\n", name.c_str(), ms, va, sh, ratio(ms, va), ratio(ms, sh));
 	}
 	std::fflush(stdout);
 	return 0;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs the 2D benchmark (engine and SFML) on llvmpipe under a private Xvfb, then stops the server.
+# Extra arguments go to the benchmark: rounds, then a part of a case name.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bench=build/bench/bench_SpriteBench
@@ -13,4 +14,4 @@ Xvfb ":$display" -nolisten tcp -screen 0 1280x720x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-DISPLAY=":$display" SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 "$bench" "$(pwd)/build/run"
+DISPLAY=":$display" SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 "$bench" "$(pwd)/build/run" "$@"

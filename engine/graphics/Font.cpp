@@ -8,6 +8,7 @@
 #include "engine/base/FileSystem.hpp"
 #include "engine/base/Format.hpp"
 #include "engine/core/OrvexEngine.hpp"
+#include "engine/core/interfaces/IOrvexSprite.hpp"
 #include "engine/core/interfaces/IOrvexTexture.hpp"
 #include "engine/graphics/FontLayout.hpp"
 #include "engine/platform/text/Unicode.hpp"
@@ -32,6 +33,39 @@ namespace orx
 			{ u"M+ 1p heavy", u"engine/fonts/mplus/mplus-1p-heavy.ttf" },
 			{ u"M+ 1p black", u"engine/fonts/mplus/mplus-1p-black.ttf" },
 		} };
+
+		// Glyph boxes drawn as atlas.region(...).draw(...) draws them, with the atlas's size, format
+		// and share read once for a whole string instead of once a glyph.
+		class AtlasQuads
+		{
+		public:
+			explicit AtlasQuads(const DynamicTexture& atlas)
+				: m_sprite(OrvexEngine::GetSprite())
+				, m_texture{ atlas.id(), atlas.format(), atlas.keepAlive() }
+				, m_width(atlas.width())
+				, m_height(atlas.height())
+			{
+			}
+
+			void draw(const FontGlyph& g, const Vec2& pos, const Color& color) const
+			{
+				if (!m_sprite)
+				{
+					return;
+				}
+				const double x = g.x, y = g.y, w = g.width, h = g.height;
+				m_sprite->drawTextureRegion(m_texture, static_cast<float>(pos.x), static_cast<float>(pos.y),
+					static_cast<float>(pos.x + w), static_cast<float>(pos.y + h), static_cast<float>(x / m_width),
+					static_cast<float>(y / m_height), static_cast<float>((x + w) / m_width),
+					static_cast<float>((y + h) / m_height), color);
+			}
+
+		private:
+			IOrvexSprite* m_sprite;
+			SpriteTexture m_texture;
+			double m_width;
+			double m_height;
+		};
 
 		bool InTable(const Typeface typeface)
 		{
@@ -335,7 +369,7 @@ namespace orx
 			return RectF(pos.x, pos.y, 0, 0);
 		}
 		cacheGlyphs(*font, text);
-		const DynamicTexture& atlas = font->atlas();
+		const AtlasQuads atlas(font->atlas());
 		const auto layout = LayoutText<double>(text, pos.x, pos.y, LineHeight(font->metrics().height, lineSpacing),
 			static_cast<double>(tabWidth(*font)),
 			[&](const char16_t ch) -> std::optional<FontGlyph> {
@@ -343,7 +377,7 @@ namespace orx
 				return it == font->glyphs().end() ? std::nullopt : std::optional<FontGlyph>(it->second);
 			},
 			[&](const FontGlyph& g, const double x, const double y, int32, char16_t) {
-				atlas.region(g.x, g.y, g.width, g.height).draw(Vec2(x, y), color);
+				atlas.draw(g, Vec2(x, y), color);
 			});
 		return RectF(pos.x, pos.y, layout.width, layout.height());
 	}

@@ -45,8 +45,16 @@ namespace orx
 
 	void SpriteBatch::closeBatch(const bool upload)
 	{
-		m_closedVertices.emplace_back(m_vertices.begin(), m_vertices.begin() + m_vertexCount);
-		m_closedIndices.emplace_back(m_indices.begin(), m_indices.begin() + m_indexCount);
+		if (m_closedCount == m_closed.size())
+		{
+			m_closed.push_back({ std::vector<SpriteVertex>(SpriteLimits::BatchVertices),
+				std::vector<uint16>(SpriteLimits::BatchIndices), 0, 0 });
+		}
+		ClosedBatch& closed = m_closed[m_closedCount++];
+		closed.vertices.swap(m_vertices);
+		closed.indices.swap(m_indices);
+		closed.vertexCount = m_vertexCount;
+		closed.indexCount = m_indexCount;
 		m_vertexCount = 0;
 		m_indexCount = 0;
 		if (upload)
@@ -62,8 +70,7 @@ namespace orx
 
 	void SpriteBatch::dropFrame()
 	{
-		m_closedVertices.clear();
-		m_closedIndices.clear();
+		m_closedCount = 0;
 		m_vertexCount = 0;
 		m_indexCount = 0;
 		m_queue.clearAll();
@@ -87,25 +94,24 @@ namespace orx
 			{
 			case SpriteCommandCode::UploadBatch:
 			{
-				if (cursor >= m_closedVertices.size())
+				if (cursor >= m_closedCount)
 				{
 					break;
 				}
-				const std::vector<SpriteVertex>& vertices = m_closedVertices[cursor];
-				const std::vector<uint16>& indices = m_closedIndices[cursor];
+				const ClosedBatch& closed = m_closed[cursor];
 				++cursor;
-				if (vertices.empty())
+				if (closed.vertexCount == 0)
 				{
 					break;
 				}
-				const uint32 h = static_cast<uint32>(indices.size());
-				const uint32 g = static_cast<uint32>(vertices.size());
+				const uint32 h = closed.indexCount;
+				const uint32 g = closed.vertexCount;
 				bool discard = m_indexRingPosition + h > SpriteLimits::RingIndices;
 				if (discard)
 				{
 					m_indexRingPosition = 0;
 				}
-				if (!backend.writeIndices(m_indexRingPosition, indices.data(), h, discard))
+				if (!backend.writeIndices(m_indexRingPosition, closed.indices.data(), h, discard))
 				{
 					Log(1, u"CD3D11Sprite: インデックスバッファのマップに失敗したため、このフレームの 2D 描画を破棄しました。");
 					dropFrame();
@@ -117,7 +123,7 @@ namespace orx
 				{
 					m_vertexRingPosition = 0;
 				}
-				if (!backend.writeVertices(m_vertexRingPosition, vertices.data(), g, discard))
+				if (!backend.writeVertices(m_vertexRingPosition, closed.vertices.data(), g, discard))
 				{
 					Log(1, u"CD3D11Sprite: 頂点バッファのマップに失敗したため、このフレームの 2D 描画を破棄しました。");
 					dropFrame();
@@ -165,8 +171,7 @@ namespace orx
 			}
 		}
 
-		m_closedVertices.clear();
-		m_closedIndices.clear();
+		m_closedCount = 0;
 		m_vertexCount = 0;
 		m_indexCount = 0;
 		m_queue.clearAll();

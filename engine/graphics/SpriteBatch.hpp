@@ -54,7 +54,7 @@ namespace orx
 		// The texture drawn over the bounding square of small circles.
 		void setCircleTexture(const SpriteTexture& texture) { m_circleTexture = texture; }
 
-		bool hasPendingDraws() const { return !m_closedVertices.empty() || m_vertexCount != 0; }
+		bool hasPendingDraws() const { return m_closedCount != 0 || m_vertexCount != 0; }
 
 		// Renders everything recorded, then starts the next frame with the current states.
 		// A failed ring-buffer map drops the frame's batches and commands; false then.
@@ -91,9 +91,12 @@ namespace orx
 		uint32 indexCount() const { return m_indexCount; }
 		std::span<const SpriteVertex> currentVertices() const { return { m_vertices.data(), m_vertexCount }; }
 		std::span<const uint16> currentIndices() const { return { m_indices.data(), m_indexCount }; }
-		size_t closedBatchCount() const { return m_closedVertices.size(); }
-		const std::vector<SpriteVertex>& closedVertices(size_t i) const { return m_closedVertices[i]; }
-		const std::vector<uint16>& closedIndices(size_t i) const { return m_closedIndices[i]; }
+		size_t closedBatchCount() const { return m_closedCount; }
+		std::span<const SpriteVertex> closedVertices(size_t i) const
+		{
+			return { m_closed[i].vertices.data(), m_closed[i].vertexCount };
+		}
+		std::span<const uint16> closedIndices(size_t i) const { return { m_closed[i].indices.data(), m_closed[i].indexCount }; }
 		uint32 vertexRingPosition() const { return m_vertexRingPosition; }
 		uint32 indexRingPosition() const { return m_indexRingPosition; }
 
@@ -114,10 +117,20 @@ namespace orx
 		void writeRing(float cx, float cy, float rx0, float ry0, float rx1, float ry1, uint32 n,
 			float w0, float step, bool closedRing, const Color& color);
 
+		// A closed batch owns the full-sized storage the current batch wrote into; closing swaps
+		// the two, so that batches are neither copied nor allocated again frame after frame.
+		struct ClosedBatch
+		{
+			std::vector<SpriteVertex> vertices;
+			std::vector<uint16> indices;
+			uint32 vertexCount = 0;
+			uint32 indexCount = 0;
+		};
+
 		std::vector<SpriteVertex> m_vertices;
 		std::vector<uint16> m_indices;
-		std::vector<std::vector<SpriteVertex>> m_closedVertices;
-		std::vector<std::vector<uint16>> m_closedIndices;
+		std::vector<ClosedBatch> m_closed; // the first m_closedCount are this frame's
+		size_t m_closedCount = 0;
 		uint32 m_indexCount = 0;
 		SpriteCommandQueue m_queue;
 		uint32 m_vertexCount = 0;
