@@ -5,7 +5,10 @@
 // threads (the rasterizer's included) in each pass, each pass waited for before the next.
 // With a folder as the second argument, the first measured frame of each scene is saved there as
 // a PNG (the random engine is seeded alike for every run), so that two builds' pictures can be
-// compared byte for byte.
+// compared byte for byte ("-" saves none). A third argument "software" runs on the software
+// device (a copy of the runtime folder configured for it), whose "Main" has one sample a pixel:
+// there FXAA is also timed both ways on the same composed pictures, the filter on every pixel and
+// on the pixels its edge test marks, in interleaved rounds.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -96,7 +99,29 @@ namespace
 		double frame = 0;
 		int visible = 0;
 		PassTimes passes{};
+		double fxaaEveryPixel = 0;
+		double fxaaMarkedPixels = 0;
 	};
+
+	// FXAA of the picture the frame composed, the filter on every pixel ("Main" alone) or on the
+	// pixels marked in the G-Buffer's depth; CPU ms, waited for.
+	double TimeFXAA(CD3D11Graphics* graphics, const bool marked)
+	{
+		D3D11RenderTargetManager& targets = graphics->renderTargets();
+		glFinish();
+		const double start = CpuMs();
+		targets.setRenderTargets(u"Main", u"", u"", marked ? u"G-Buffer" : u"");
+		if (marked)
+		{
+			targets.clearDepthStencil(u"G-Buffer");
+		}
+		targets.setShaderResources(u"Finalized", u"");
+		OrvexEngine::GetScene()->applyFXAA();
+		glFinish();
+		const double end = CpuMs();
+		targets.restoreViewport();
+		return end - start;
+	}
 
 	// Per-pass CPU milliseconds of frames: every pass is finished before the next starts.
 	class PassClock
@@ -154,10 +179,12 @@ namespace
 	};
 
 	// Medians over frames of the scene makeScene builds, after a few frames to load its textures;
-	// then as many frames again split into passes. With a path, the first measured frame is saved.
+	// then as many frames again split into passes, and on a single-sampled "Main" as many again
+	// for FXAA both ways. With a path, the first measured frame is saved.
 	Times MeasureScene(IOrvexGraphics* graphics, const std::function<std::unique_ptr<hue::Scene>()>& makeScene,
 		const int32 frames, const std::string& picturePath)
 	{
+		auto* d3d = static_cast<CD3D11Graphics*>(graphics);
 		// As the game's scene switch does, the scene starts without the lights of the last one.
 		hue::ClearSceneLights();
 		GetRandomEngine().seed(5489);
@@ -173,7 +200,6 @@ namespace
 			graphics->render();
 			if (f == 3 && !picturePath.empty())
 			{
-				CD3D11Graphics* d3d = static_cast<CD3D11Graphics*>(graphics);
 				if (!d3d->swapChain().captureScreen() || !d3d->getScreenshot().save(platform::text::FromUTF8(picturePath)))
 				{
 					std::fprintf(stderr, "cannot save %s\n", picturePath.c_str());
@@ -206,6 +232,27 @@ namespace
 			}
 			times.passes = clock.medians();
 		}
+		if (d3d->sampleDesc().count == 1)
+		{
+			std::vector<double> every;
+			std::vector<double> marked;
+			for (int32 f = 0; f < frames; ++f)
+			{
+				OrvexEngine::GetInput()->update();
+				scene->update();
+				graphics->render();
+				// The two sides take turns going first.
+				for (int32 side = 0; side < 2; ++side)
+				{
+					const bool mark = (side + f) % 2 == 1;
+					(mark ? marked : every).push_back(TimeFXAA(d3d, mark));
+				}
+				graphics->present();
+				graphics->clear();
+			}
+			times.fxaaEveryPixel = Median(every);
+			times.fxaaMarkedPixels = Median(marked);
+		}
 		scene.reset();
 		return times;
 	}
@@ -226,12 +273,27 @@ namespace
 int main(int argc, char** argv)
 {
 	const int32 frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-	const std::string pictureFolder = argc > 2 ? argv[2] : "";
+	const std::string pictureFolder = argc > 2 && std::string(argv[2]) != "-" ? argv[2] : "";
+	const bool software = argc > 3 && std::string(argv[3]) == "software";
 	setenv("SDL_VIDEODRIVER", "offscreen", 0);
 	setenv("SDL_AUDIODRIVER", "dummy", 0);
-	if (chdir(ORVEX_RUN_DIR) != 0)
+	std::filesystem::path runDir = ORVEX_RUN_DIR;
+	if (software)
 	{
-		std::fprintf(stderr, "cannot enter %s\n", ORVEX_RUN_DIR);
+		const std::filesystem::path copy = std::filesystem::temp_directory_path() / ("HueDuelBench-" + std::to_string(getpid()));
+		std::error_code error;
+		std::filesystem::copy(runDir, copy, std::filesystem::copy_options::recursive, error);
+		std::ofstream(copy / "engine" / "config.ini") << "[D3D11]\neDriverType = WARP\n";
+		if (error)
+		{
+			std::fprintf(stderr, "cannot copy %s: %s\n", runDir.c_str(), error.message().c_str());
+			return 1;
+		}
+		runDir = copy;
+	}
+	if (chdir(runDir.c_str()) != 0)
+	{
+		std::fprintf(stderr, "cannot enter %s\n", runDir.c_str());
 		return 1;
 	}
 	platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
@@ -316,12 +378,36 @@ int main(int argc, char** argv)
 				}
 				std::printf("\n");
 			}
+			if (d3d->sampleDesc().count == 1)
+			{
+				std::printf("\nFXAA of the same composed pictures, CPU ms (medians of interleaved rounds)\n%-26s", "filter on");
+				for (const SceneCase& c : cases)
+				{
+					std::printf(" %9s", c.name);
+				}
+				const auto row = [&](const char* name, const auto& value) {
+					std::printf("\n%-26s", name);
+					for (const Times& t : times)
+					{
+						std::printf(" %9.2f", value(t));
+					}
+				};
+				row("every pixel", [](const Times& t) { return t.fxaaEveryPixel; });
+				row("marked pixels", [](const Times& t) { return t.fxaaMarkedPixels; });
+				row("ratio every / marked", [](const Times& t) { return t.fxaaEveryPixel / t.fxaaMarkedPixels; });
+				std::printf("\n");
+			}
 			getloadavg(load, 3);
 			std::printf("load average at the end %.2f\n", load[0]);
 		}
 	}
 	SDL_DestroyWindow(window);
 	SDL_Quit();
+	if (software && chdir("/") == 0)
+	{
+		std::error_code error;
+		std::filesystem::remove_all(runDir, error);
+	}
 	platform::window::SetMessageBoxRecorder(nullptr);
 	return result;
 }
