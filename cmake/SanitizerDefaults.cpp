@@ -12,7 +12,9 @@ extern "C" const char* __lsan_default_suppressions()
 		"leak:libEGL_mesa.so\n"
 		"leak:libGLX_mesa.so\n"
 		"leak:libglapi.so\n"
-		"leak:libX11.so\n";
+		"leak:libX11.so\n"
+		// GDK's copy of a window's region when the X server destroys the window under it.
+		"leak:libcairo.so\n";
 }
 
 extern "C" const char* __ubsan_default_options()

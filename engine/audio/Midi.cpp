@@ -161,7 +161,10 @@ namespace orx
 		}
 		m_mode = mode;
 		m_parked = false;
-		m_released = false;
+		{
+			const std::lock_guard lock(m_parkMutex);
+			m_released = false;
+		}
 		m_playing = true;
 		try
 		{
@@ -264,13 +267,11 @@ namespace orx
 	{
 		if (m_playing)
 		{
-			if (m_paused)
-			{
-				m_paused = false;
-				release();
-			}
+			// Released even when not paused: the thread may be about to park at the song's end.
 			m_playing = false;
+			release();
 			m_thread.join();
+			m_paused = false;
 			allNotesOff();
 		}
 		m_song = MidiSong{};
@@ -302,20 +303,22 @@ namespace orx
 
 	void CMidi::park()
 	{
+		std::unique_lock lock(m_parkMutex);
 		m_parked = true;
 		// A release given before the wait begins is kept in the flag.
-		while (!m_released.exchange(false))
-		{
-			m_released.wait(false);
-		}
+		m_releasedChanged.wait(lock, [this] { return m_released; });
+		m_released = false;
 		m_parked = false;
 		++m_wakes;
 	}
 
 	void CMidi::release()
 	{
-		m_released = true;
-		m_released.notify_one();
+		{
+			const std::lock_guard lock(m_parkMutex);
+			m_released = true;
+		}
+		m_releasedChanged.notify_one();
 	}
 
 	double CMidi::waitUntil(const double dueMicroseconds)

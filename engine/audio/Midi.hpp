@@ -2,7 +2,9 @@
 // output opened on first use.
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include "engine/audio/MidiFile.hpp"
 #include "engine/core/interfaces/IOrvexMidi.hpp"
@@ -92,7 +94,9 @@ namespace orx
 		std::atomic<uint32> m_tempo = DefaultMidiTempo;
 		std::atomic<int32> m_mode = StopAtEnd;
 		std::atomic<bool> m_parked = false;
-		std::atomic<bool> m_released = false;
+		std::mutex m_parkMutex;
+		std::condition_variable m_releasedChanged;
+		bool m_released = false;	// under m_parkMutex
 		std::atomic<uint32> m_wakes = 0;	// times the thread has left a park
 	};
 }

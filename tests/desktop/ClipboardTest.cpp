@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <sys/resource.h>
 #include <zlib.h>
 #include "DesktopSupport.hpp"
 #include "engine/api/Image.hpp"
@@ -283,5 +284,20 @@ namespace orx::test
 			EXPECT_TRUE(log.contains(c.logged));
 			EXPECT_TRUE(log.contains(c.type));
 		}
+	}
+
+	// A header that announces 70000 x 70000 pixels is refused before they are allocated (they
+	// would take 14 GB).
+	TEST_F(ClipboardTest, APictureTooLargeIsRefusedBeforeItsPixelsAreMade)
+	{
+		const auto peakKiB = [] {
+			rusage usage{};
+			getrusage(RUSAGE_SELF, &usage);
+			return usage.ru_maxrss;
+		};
+		const long before = peakKiB();
+		offer("image/png", HugePngHeader(70000, 70000));
+		EXPECT_FALSE(Board().getImage());
+		EXPECT_LT(peakKiB() - before, 256L * 1024) << "the peak grew by " << (peakKiB() - before) << " KiB";
 	}
 }

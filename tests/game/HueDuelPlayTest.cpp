@@ -404,8 +404,8 @@ namespace orx::test
 			{ "Menu", nullptr },
 		};
 		// The title alone takes seconds a frame on a busy machine: one long deadline for the
-		// whole walk, within the test's time limit.
-		const auto end = std::chrono::steady_clock::now() + 540s;
+		// whole walk, a minute within the test's time limit.
+		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(ORVEX_TEST_TIMEOUT_SECONDS - 60);
 		for (int i = 0; i < static_cast<int>(std::size(steps)); ++i)
 		{
 			SCOPED_TRACE(steps[i].scene);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <gtest/gtest.h>
 #include "MidiTestSupport.hpp"
 #include "engine/api/Midi.hpp"
@@ -140,6 +141,23 @@ TEST_F(MidiPlayback, PauseInASustainedNoteSoundsItAgainAfterTheSilentReplay)
 	EXPECT_EQ(Messages(events, 0, 4), (std::vector<std::uint32_t>{
 		Msg(0xC0, 10, 0), Msg(0xB0, 10, 20), Msg(0x90, 60, 110), Msg(0x80, 60, 0) }));
 	EXPECT_DOUBLE_EQ(midi.posMillisec(), 1510.0);
+}
+
+// Unloaded at every moment around a short song's end (playing, parking there, parked): the
+// thread always ends, and nothing is left paused for the next song.
+TEST_F(MidiPlayback, UnloadAroundTheSongsEndAlwaysEndsThePlayback)
+{
+	CMidi midi;
+	const String file = song(MillisecondTicks().noteOn(0, 0, 60, 100).noteOff(2, 0, 60).end());
+	for (int i = 0; i < 200; ++i)
+	{
+		// Loading unloads the song before.
+		ASSERT_TRUE(midi.load(file));
+		ASSERT_FALSE(midi.isPlaying()) << "round " << i;
+		ASSERT_FALSE(midi.isPaused()) << "round " << i;
+		ASSERT_TRUE(midi.play(false));
+		std::this_thread::sleep_for(std::chrono::microseconds(i * 20));
+	}
 }
 
 TEST_F(MidiPlayback, StopGoesBackToTheStartAndSetPositionIsWhereItResumes)

@@ -94,12 +94,17 @@ namespace orx::platform::desktop
 			bool tooLarge = false;
 		};
 
-		// Told the size before any pixel is decoded.
-		void CheckSize(GdkPixbufLoader*, const gint width, const gint height, gpointer data)
+		// Told the size before any pixel is decoded. A picture too large is asked for at size
+		// 0 x 0, which the loaders refuse before they allocate its pixels.
+		void CheckSize(GdkPixbufLoader* loader, const gint width, const gint height, gpointer data)
 		{
 			SizeCheck& check = *static_cast<SizeCheck*>(data);
 			check.tooLarge = width > 0 && height > 0
 				&& static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > check.maxPixels;
+			if (check.tooLarge)
+			{
+				gdk_pixbuf_loader_set_size(loader, 0, 0);
+			}
 		}
 
 		void Decode(const guchar* data, const gsize size, const std::uint64_t maxPixels, ClipboardPicture& picture)
