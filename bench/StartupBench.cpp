@@ -1,5 +1,8 @@
 // Start-up to the first System::Update and the cost of an empty frame, against a bare SDL2
-// program that opens the same 1280 x 600 OpenGL 3.3 window, measured in the same run.
+// program that opens the same 1280 x 600 OpenGL 3.3 window, measured in the same run. Both sides
+// present with swap interval 1 on a window of the same framebuffer format (no depth, no stencil)
+// and wait for the GPU after every frame, so that queued work is counted on both. The bare
+// context then runs the GL steps the engine's present may take, each alone, to show their cost.
 // Runs in a temporary working directory whose engine folder links to the staged one.
 // Usage: bench_StartupBench [rounds] [frames]
 #include <algorithm>
@@ -12,9 +15,12 @@
 #include <unistd.h>
 #include <vector>
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include "engine/api/System.hpp"
 #include "engine/api/Window.hpp"
 #include "engine/core/Entry.hpp"
+#include "engine/core/OrvexEngine.hpp"
+#include "engine/graphics/Graphics.hpp"
 #include "engine/platform/window/MessageBox.hpp"
 
 namespace fs = std::filesystem;
@@ -26,6 +32,18 @@ namespace
 	Clock::time_point g_runStart;
 	double g_startupMs = 0;
 	double g_frameMs = 0;
+	uint64_t g_presentsByClear = 0;
+
+	// The GL steps of a present, timed alone on the bare window: what the engine's empty frame
+	// does now, and what it did before (and still does after a frame that drew).
+	enum Step
+	{
+		ClearWindow,	// the window cleared to the background, swapped
+		BlitPicture,	// a 1280 x 600 picture blitted flipped to the window, swapped
+		ResolveAndBlit,	// a cleared 4x multisampled target resolved, then blitted flipped, swapped
+		StepCount,
+	};
+	const char* const StepNames[StepCount] = { "clear the window", "flipped blit", "4x clear, resolve, blit" };
 
 	double MsSince(const Clock::time_point start)
 	{
@@ -41,6 +59,8 @@ namespace
 			return;
 		}
 		g_startupMs = MsSince(g_runStart);
+		auto* swapChain = static_cast<orx::CD3D11Graphics*>(orx::OrvexEngine::GetGraphics())->swapChain().swapChain();
+		const uint64_t byClear = swapChain ? swapChain->presentsByClear() : 0;
 		const Clock::time_point start = Clock::now();
 		for (int i = 0; i < g_frames; ++i)
 		{
@@ -48,13 +68,17 @@ namespace
 			{
 				return;
 			}
+			// The engine's context is current on this thread.
+			glFinish();
 		}
 		g_frameMs = MsSince(start) / g_frames;
+		g_presentsByClear = swapChain ? swapChain->presentsByClear() - byClear : 0;
 	}
 
 	bool RunEngineOnce(double& startupMs, double& frameMs)
 	{
 		g_startupMs = g_frameMs = 0;
+		g_presentsByClear = 0;
 		g_runStart = Clock::now();
 		const int status = orx::RunEngine(&EngineMain);
 		startupMs = g_startupMs;
@@ -62,8 +86,54 @@ namespace
 		return status == 0 && g_frameMs > 0;
 	}
 
-	// The same window made by SDL alone: GL 3.3 core, shown, a context, one pumped turn.
-	bool RunBareOnce(double& startupMs, double& frameMs)
+	// One frame of a step on the bare window: w x h, with the multisampled target, its resolve
+	// texture and the picture made beforehand.
+	struct StepTargets
+	{
+		GLuint multisampled = 0;
+		GLuint resolved = 0;
+		GLuint picture = 0;
+		GLuint readFbo = 0;
+		GLuint drawFbo = 0;
+	};
+
+	void RunStep(const Step step, const StepTargets& t, const int w, const int h)
+	{
+		const GLfloat background[4] = { 11 / 255.0f, 22 / 255.0f, 33 / 255.0f, 1.0f };
+		switch (step)
+		{
+		case ClearWindow:
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+			glClearColor(background[0], background[1], background[2], background[3]);
+			glClear(GL_COLOR_BUFFER_BIT);
+			break;
+		case BlitPicture:
+			glBindFramebuffer(GL_READ_FRAMEBUFFER, t.readFbo);
+			glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.picture, 0);
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+			glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+			break;
+		case ResolveAndBlit:
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.drawFbo);
+			glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, t.multisampled, 0);
+			glClearBufferfv(GL_COLOR, 0, background);
+			glBindFramebuffer(GL_READ_FRAMEBUFFER, t.drawFbo);
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.readFbo);
+			glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.resolved, 0);
+			glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+			glBindFramebuffer(GL_READ_FRAMEBUFFER, t.readFbo);
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+			glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+			break;
+		default:
+			break;
+		}
+	}
+
+	// The same window made by SDL alone: GL 3.3 core, the engine's framebuffer format, shown, a
+	// context, one pumped turn; then its empty frames (the window cleared and presented) and the
+	// present steps, each over the same number of frames.
+	bool RunBareOnce(double& startupMs, double& frameMs, std::vector<double>& stepMs)
 	{
 		const Clock::time_point begin = Clock::now();
 		if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -74,46 +144,64 @@ namespace
 		SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
 		SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 		SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-		SDL_Window* window = SDL_CreateWindow("Hue Duel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 600,
+		SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+		SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+		constexpr int W = 1280;
+		constexpr int H = 600;
+		SDL_Window* window = SDL_CreateWindow("Hue Duel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W, H,
 			SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
 		SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
 		bool ok = context != nullptr;
 		if (ok)
 		{
-			SDL_GL_SetSwapInterval(0);
-			// An empty frame of its own: clear and swap.
-			using ClearColorFn = void (*)(float, float, float, float);
-			using ClearFn = void (*)(unsigned int);
-			const auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
-			const auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
-			using FinishFn = void (*)();
-			const auto finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
-			constexpr unsigned int ColorBufferBit = 0x00004000;
+			SDL_GL_SetSwapInterval(1);
 			SDL_ShowWindow(window);
 			SDL_Event event;
 			while (SDL_PollEvent(&event))
 			{
 			}
 			startupMs = MsSince(begin);
-			const Clock::time_point start = Clock::now();
-			for (int i = 0; i < g_frames; ++i)
+
+			StepTargets t;
+			glGenTextures(1, &t.multisampled);
+			glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, t.multisampled);
+			glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, 4, GL_RGBA8, W, H, GL_TRUE);
+			for (GLuint* texture : { &t.resolved, &t.picture })
 			{
-				while (SDL_PollEvent(&event))
-				{
-				}
-				if (clearColor && clear)
-				{
-					clearColor(0.0f, 0.0f, 0.0f, 1.0f);
-					clear(ColorBufferBit);
-				}
-				SDL_GL_SwapWindow(window);
-				// The clear must really happen, not wait in the driver's queue.
-				if (finish)
-				{
-					finish();
-				}
+				glGenTextures(1, texture);
+				glBindTexture(GL_TEXTURE_2D, *texture);
+				glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 			}
-			frameMs = MsSince(start) / g_frames;
+			glGenFramebuffers(1, &t.readFbo);
+			glGenFramebuffers(1, &t.drawFbo);
+
+			const auto frames = [&](const Step step) {
+				const Clock::time_point start = Clock::now();
+				for (int i = 0; i < g_frames; ++i)
+				{
+					while (SDL_PollEvent(&event))
+					{
+					}
+					RunStep(step, t, W, H);
+					SDL_GL_SwapWindow(window);
+					// The work must really happen, not wait in the driver's queue.
+					glFinish();
+				}
+				return MsSince(start) / g_frames;
+			};
+			stepMs.assign(StepCount, 0.0);
+			for (int step = 0; step < StepCount; ++step)
+			{
+				stepMs[step] = frames(static_cast<Step>(step));
+			}
+			frameMs = stepMs[ClearWindow];
+			ok = glGetError() == GL_NO_ERROR;
+			glDeleteFramebuffers(1, &t.readFbo);
+			glDeleteFramebuffers(1, &t.drawFbo);
+			for (const GLuint texture : { t.multisampled, t.resolved, t.picture })
+			{
+				glDeleteTextures(1, &texture);
+			}
 		}
 		if (context)
 		{
@@ -160,16 +248,24 @@ int main(int argc, char** argv)
 	orx::platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
 
 	std::vector<double> engineStartup, engineFrame, bareStartup, bareFrame;
+	std::vector<std::vector<double>> steps(StepCount);
+	uint64_t presentsByClear = 0;
 	bool ok = true;
 	for (int round = 0; round < rounds && ok; ++round)
 	{
 		double s = 0, f = 0;
-		ok = RunBareOnce(s, f);
+		std::vector<double> stepMs;
+		ok = RunBareOnce(s, f, stepMs);
 		bareStartup.push_back(s);
 		bareFrame.push_back(f);
+		for (size_t i = 0; i < stepMs.size(); ++i)
+		{
+			steps[i].push_back(stepMs[i]);
+		}
 		ok = ok && RunEngineOnce(s, f);
 		engineStartup.push_back(s);
 		engineFrame.push_back(f);
+		presentsByClear += g_presentsByClear;
 	}
 	fs::current_path(previous);
 	std::error_code ec;
@@ -183,9 +279,24 @@ int main(int argc, char** argv)
 	const double es = Median(engineStartup), ef = Median(engineFrame);
 	const double bs = Median(bareStartup), bf = Median(bareFrame);
 	const char* driver = std::getenv("SDL_VIDEODRIVER");
-	std::printf("video driver: %s, %d rounds, %d frames each (medians)\n", driver ? driver : "default", rounds, g_frames);
+	double load[3] = {};
+	if (getloadavg(load, 3) < 3)
+	{
+		load[0] = load[1] = load[2] = -1;
+	}
+	std::printf("video driver: %s, %d rounds, %d frames each (medians), load average %.2f %.2f %.2f\n",
+		driver ? driver : "default", rounds, g_frames, load[0], load[1], load[2]);
 	std::printf("%-28s %10s %10s %8s\n", "", "engine ms", "bare ms", "ratio");
 	std::printf("%-28s %10.2f %10.2f %8.2f\n", "start-up to first Update", es, bs, bs > 0 ? es / bs : 0.0);
 	std::printf("%-28s %10.4f %10.4f %8.2f\n", "empty frame", ef, bf, bf > 0 ? ef / bf : 0.0);
+	std::printf("engine presents that cleared the window: %llu of %d\n", static_cast<unsigned long long>(presentsByClear),
+		rounds * g_frames);
+	std::printf("present steps on the bare window (ms a frame, ratio to clearing the window):\n");
+	const double clearMs = Median(steps[ClearWindow]);
+	for (int step = 0; step < StepCount; ++step)
+	{
+		const double ms = Median(steps[step]);
+		std::printf("  %-26s %10.4f %8.2f\n", StepNames[step], ms, clearMs > 0 ? ms / clearMs : 0.0);
+	}
 	return 0;
 }

@@ -8,6 +8,8 @@
 #include "engine/core/EngineFolder.hpp"
 #include "engine/core/EngineVersion.hpp"
 #include "engine/core/OrvexEngine.hpp"
+#include "engine/platform/audio/Mixer.hpp"
+#include "engine/platform/desktop/Gtk.hpp"
 #include "engine/platform/gpu/GLContext.hpp"
 #include "engine/platform/window/CursorClip.hpp"
 #include "engine/platform/window/MessageBox.hpp"
@@ -79,6 +81,8 @@ namespace orx
 
 	CSystem::~CSystem()
 	{
+		// A start-up that failed before the sound step leaves the device opened ahead to us.
+		platform::audio::Mixer::DropDeviceOpenedAhead();
 		Log(5, u"エンジンを終了しました。");
 		Log(5, DateTime::Now().format(DateTimePattern));
 	}
@@ -118,7 +122,13 @@ namespace orx
 		}
 		else if (platform::window::InitVideo())
 		{
-			platform::gpu::ProbeDefaultDriver();
+			// The audio device may take long to start (a driver without a device shuts down
+			// slowly): it opens while the GL driver, the window and the rest come up, and the
+			// sound step takes it. Nothing may write the environment while that thread reads it,
+			// so a probe that falls back to the software rasterizer waits for it first.
+			platform::desktop::PrepareDesktop();
+			platform::audio::Mixer::OpenDeviceAhead();
+			platform::gpu::ProbeDefaultDriver(&platform::audio::Mixer::FinishOpeningAhead);
 		}
 
 		IOrvexSplash* splash = OrvexEngine::GetSplash();

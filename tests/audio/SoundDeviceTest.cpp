@@ -1,6 +1,7 @@
 // The sound component on real SDL audio drivers: start-up without sound hardware, and a played
 // sound reaching the file of SDL's disk driver.
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -178,4 +179,86 @@ TEST(SoundDevice, AMixerThatCannotOpenFailsStartUpWithItsMessage)
 	EXPECT_EQ(g_boxCaption, u"初期化エラー");
 	const std::string log = work.dir().readBytes("test_audio_log.html");
 	EXPECT_NE(log.find(orx::platform::text::ToUTF8(message)), std::string::npos) << log;
+}
+
+TEST(SoundDevice, ADeviceOpenedAheadIsTheOneTheSoundComponentPlaysThrough)
+{
+	orx::test::TempDir dir;
+	const std::string file = dir.nativeChild("ahead.raw");
+	{
+		const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+		const ScopedEnv output("SDL_DISKAUDIOFILE", file);
+		Mixer::OpenDeviceAhead();
+		// The environment may change once the device is open.
+		Mixer::FinishOpeningAhead();
+		const ScopedEnv other("SDL_AUDIODRIVER", "dummy");
+		OrvexEngine engine;
+		ASSERT_TRUE(OrvexEngine::GetSound()->init());
+		EXPECT_EQ(Mixer::Active()->deviceName().rfind("disk", 0), 0u) << Mixer::Active()->deviceName();
+		Wave wave(4410, 44100);
+		for (uint32 i = 0; i < wave.lengthSample(); ++i)
+		{
+			wave[i] = WaveSample{ 16384, 16384 };
+		}
+		const Sound sound(wave);
+		ASSERT_TRUE(sound.play());
+		ASSERT_TRUE(WaitUntil([&] { return !sound.isPlaying(); }, std::chrono::seconds(30)));
+	}
+	const std::string bytes = dir.readBytes("ahead.raw");
+	size_t loud = 0;
+	for (size_t i = 0; i + 8 <= bytes.size(); i += 8)
+	{
+		float frame[2];
+		std::memcpy(frame, bytes.data() + i, 8);
+		loud += frame[0] == 0.5f && frame[1] == 0.5f;
+	}
+	EXPECT_EQ(loud, 4410u);
+	EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST(SoundDevice, ADeviceOpenedAheadThatNoMixerTakesIsClosed)
+{
+	struct Case
+	{
+		const char* name;
+		bool manual;	// the test seam that opens no device
+		bool failing;	// the test seam that fails every open
+		bool openMixer;
+	};
+	const Case cases[] = {
+		{ "dropped", false, false, false },
+		{ "a manual mixer opens instead", false, false, true },
+		{ "manual mode before the start", true, false, false },
+		{ "an open set to fail", false, true, true },
+	};
+	const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+		Mixer::SetManualMode(c.manual);
+		Mixer::OpenDeviceAhead();
+		Mixer::FinishOpeningAhead();
+		EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO) != 0, !c.manual);
+		Mixer::SetManualMode(c.openMixer && !c.failing);
+		Mixer::SetOpenFailure(c.failing);
+		{
+			Mixer mixer;
+			if (c.openMixer)
+			{
+				EXPECT_EQ(mixer.open(), !c.failing);
+				EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+			}
+			Mixer::DropDeviceOpenedAhead();
+			EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+		}
+		Mixer::SetManualMode(false);
+		Mixer::SetOpenFailure(false);
+	}
+	// With nothing pending, the next mixer opens a device of its own.
+	Mixer mixer;
+	ASSERT_TRUE(mixer.open());
+	EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+	mixer.close();
+	EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }

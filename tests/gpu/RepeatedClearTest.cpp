@@ -1,6 +1,8 @@
 // Clearing a target again to the value it already holds is skipped; whatever wrote to it in
-// between (a draw, a copy, another clear) makes the next clear happen.
+// between (a draw, a copy, another clear) makes the next clear happen. A present of a back
+// buffer that holds only its clear colour clears the window instead of blitting.
 #include <array>
+#include <optional>
 #include <gtest/gtest.h>
 #include "gpu/GpuFixture.hpp"
 #include "gpu/GraphicsFixture.hpp"
@@ -262,5 +264,83 @@ void main() { color = vec4(0.0, 1.0, 0.0, 1.0); }
 			graphics->present();
 			graphics->clear();
 		}
+	}
+}
+
+namespace orx::test
+{
+	// The window's picture in every frame, drawn or empty, is the frame's own: a present that
+	// finds "Main" holding only its clear colour clears the window to it in place of the resolve
+	// and the blit, and the window shows the same pixels either way.
+	TEST_F(GraphicsFixture, TheWindowShowsEachFramesPictureWhetherPresentClearsOrBlits)
+	{
+		SDL_ShowWindow(window);
+		std::vector<uint8_t> shown;
+		uint32_t shownWidth = 0;
+		uint32_t shownHeight = 0;
+		gpu::SwapChain::SetPresentedPictureReader([&](const std::vector<uint8_t>& rgba, const uint32_t w, const uint32_t h) {
+			shown = rgba;
+			shownWidth = w;
+			shownHeight = h;
+		});
+		struct Frame
+		{
+			const char* name;
+			bool rect;
+			bool sphere;
+			std::optional<Color> background;
+		};
+		const Frame frames[] = {
+			{ "a rectangle", true, false, {} },
+			{ "empty after a drawn frame", false, false, {} },
+			{ "empty again", false, false, {} },
+			{ "a sphere", false, true, {} },
+			{ "empty after 3D", false, false, {} },
+			{ "a new background", false, false, Color(250, 120, 5, 255) },
+			{ "empty on it", false, false, {} },
+			{ "a half-transparent background", false, false, Color(30, 200, 90, 128) },
+			{ "a rectangle on it", true, false, {} },
+			{ "empty at last", false, false, {} },
+		};
+		graphics->clear();
+		gpu::SwapChain* chain = graphics->swapChain().swapChain();
+		ASSERT_NE(chain, nullptr);
+		for (const Frame& frame : frames)
+		{
+			SCOPED_TRACE(frame.name);
+			if (frame.background)
+			{
+				graphics->setClearColor(u"Main", ColorF(*frame.background));
+				graphics->clear();
+			}
+			if (frame.rect)
+			{
+				OrvexEngine::GetSprite()->drawRect(0, 0, 32, 48, Color(255, 0, 0, 255));
+			}
+			if (frame.sphere)
+			{
+				Sphere(Vec3(0, 1, 2), 1.5).draw(ColorF(0.2, 0.9, 0.4, 1));
+			}
+			ASSERT_TRUE(graphics->render());
+			ASSERT_TRUE(graphics->swapChain().captureScreen());
+			const Image& expected = graphics->getScreenshot();
+			const uint64_t byClear = chain->presentsByClear();
+			shown.clear();
+			ASSERT_TRUE(graphics->present());
+			// Only a frame that drew nothing is presented by a clear.
+			EXPECT_EQ(chain->presentsByClear() - byClear, (frame.rect || frame.sphere) ? 0u : 1u);
+			ASSERT_EQ(shownWidth, expected.width());
+			ASSERT_EQ(shownHeight, expected.height());
+			ASSERT_EQ(shown.size(), size_t(expected.width()) * expected.height() * 4);
+			for (size_t i = 0; i < size_t(expected.width()) * expected.height(); ++i)
+			{
+				// The picture is the colour; whether the window keeps alpha is its own affair.
+				const Color want = expected.data()[i];
+				const Color pixel(shown[i * 4], shown[i * 4 + 1], shown[i * 4 + 2], want.a);
+				ASSERT_EQ(pixel, want) << "pixel " << i;
+			}
+			graphics->clear();
+		}
+		gpu::SwapChain::SetPresentedPictureReader(nullptr);
 	}
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace orx::platform::audio
 {
@@ -22,6 +24,107 @@ namespace orx::platform::audio
 		std::function<void()> s_stateReadHook;
 
 		bool s_failOpen = false;
+
+		// A device as the default driver (or the dummy one) opened it.
+		struct OpenedDevice
+		{
+			std::uint32_t device = 0; // 0: not even the dummy driver opened
+			bool audioInit = false;
+			bool dummyFallback = false;
+			SDL_AudioSpec have{};
+			std::unique_ptr<std::atomic<Mixer*>> callbackTarget;
+		};
+
+		// Opens the default device paused; when the chosen driver has none, SDL's dummy driver,
+		// which discards. A driver that fails may take long to shut down (ALSA stops its
+		// hot-plug thread, which polls every 100 ms).
+		OpenedDevice OpenDefaultDevice(const SDL_AudioCallback callback)
+		{
+			OpenedDevice opened;
+			opened.callbackTarget = std::make_unique<std::atomic<Mixer*>>(nullptr);
+			SDL_AudioSpec want{};
+			want.freq = 44100;
+			want.format = AUDIO_F32SYS;
+			want.channels = 2;
+			want.samples = 1024;
+			want.callback = callback;
+			want.userdata = opened.callbackTarget.get();
+			if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+			{
+				opened.audioInit = true;
+				opened.device = SDL_OpenAudioDevice(nullptr, 0, &want, &opened.have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+				if (opened.device == 0)
+				{
+					SDL_QuitSubSystem(SDL_INIT_AUDIO);
+					opened.audioInit = false;
+				}
+			}
+			if (opened.device == 0 && SDL_AudioInit("dummy") == 0)
+			{
+				opened.dummyFallback = true;
+				opened.device = SDL_OpenAudioDevice(nullptr, 0, &want, &opened.have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+				if (opened.device == 0)
+				{
+					SDL_AudioQuit();
+					opened.dummyFallback = false;
+				}
+			}
+			return opened;
+		}
+
+		void CloseDevice(OpenedDevice& opened)
+		{
+			if (opened.device)
+			{
+				SDL_CloseAudioDevice(opened.device);
+				opened.device = 0;
+			}
+			if (opened.dummyFallback)
+			{
+				SDL_AudioQuit();
+				opened.dummyFallback = false;
+			}
+			if (opened.audioInit)
+			{
+				SDL_QuitSubSystem(SDL_INIT_AUDIO);
+				opened.audioInit = false;
+			}
+		}
+
+		// The device being opened ahead of the first open(), and the thread opening it.
+		struct Ahead
+		{
+			std::mutex lock;
+			std::thread thread;
+			bool pending = false; // opened or being opened, and not taken yet
+			OpenedDevice opened;
+		};
+
+		Ahead& AheadState()
+		{
+			// Never destroyed: a thread object must not be destroyed while joinable.
+			static Ahead* ahead = new Ahead;
+			return *ahead;
+		}
+
+		// The device opened ahead, once its thread has ended; false when none was being opened.
+		bool TakeDeviceOpenedAhead(OpenedDevice& out)
+		{
+			Ahead& ahead = AheadState();
+			std::lock_guard guard(ahead.lock);
+			if (!ahead.pending)
+			{
+				return false;
+			}
+			if (ahead.thread.joinable())
+			{
+				ahead.thread.join();
+			}
+			out = std::move(ahead.opened);
+			ahead.opened = {};
+			ahead.pending = false;
+			return true;
+		}
 
 		// Guards which mixer each source is attached to; taken before a mixer's own lock.
 		std::mutex& SourceLock()
@@ -256,11 +359,55 @@ namespace orx::platform::audio
 		m_sources.clear();
 	}
 
+	void Mixer::OpenDeviceAhead()
+	{
+		Ahead& ahead = AheadState();
+		std::lock_guard guard(ahead.lock);
+		if (s_manual || s_failOpen || ahead.pending)
+		{
+			return;
+		}
+		try
+		{
+			ahead.thread = std::thread([&ahead] { ahead.opened = OpenDefaultDevice(&Mixer::Callback); });
+			ahead.pending = true;
+		}
+		catch (const std::system_error&)
+		{
+			// No thread: open() opens the device itself.
+		}
+	}
+
+	void Mixer::FinishOpeningAhead()
+	{
+		Ahead& ahead = AheadState();
+		std::lock_guard guard(ahead.lock);
+		if (ahead.thread.joinable())
+		{
+			ahead.thread.join();
+		}
+	}
+
+	void Mixer::DropDeviceOpenedAhead()
+	{
+		OpenedDevice opened;
+		if (TakeDeviceOpenedAhead(opened))
+		{
+			CloseDevice(opened);
+		}
+	}
+
 	bool Mixer::open()
 	{
 		if (m_open)
 		{
 			return true;
+		}
+		OpenedDevice opened;
+		const bool openedAhead = TakeDeviceOpenedAhead(opened);
+		if (s_failOpen || s_manual)
+		{
+			CloseDevice(opened);
 		}
 		if (s_failOpen)
 		{
@@ -276,44 +423,21 @@ namespace orx::platform::audio
 			return true;
 		}
 
-		SDL_AudioSpec want{};
-		want.freq = 44100;
-		want.format = AUDIO_F32SYS;
-		want.channels = 2;
-		want.samples = 1024;
-		want.callback = &Mixer::Callback;
-		want.userdata = this;
-		SDL_AudioSpec have{};
-
-		if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+		if (!openedAhead)
 		{
-			m_audioInit = true;
-			m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-			if (m_device == 0)
-			{
-				SDL_QuitSubSystem(SDL_INIT_AUDIO);
-				m_audioInit = false;
-			}
+			opened = OpenDefaultDevice(&Mixer::Callback);
 		}
-		if (m_device == 0)
+		if (opened.device == 0)
 		{
-			// No device of the chosen driver: mix into SDL's dummy driver, which discards.
-			if (SDL_AudioInit("dummy") != 0)
-			{
-				return false;
-			}
-			m_dummyFallback = true;
-			m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-			if (m_device == 0)
-			{
-				SDL_AudioQuit();
-				m_dummyFallback = false;
-				return false;
-			}
+			return false;
 		}
-
-		m_sampleRate = static_cast<std::uint32_t>(have.freq);
-		m_periodFrames = have.samples;
+		m_device = opened.device;
+		m_audioInit = opened.audioInit;
+		m_dummyFallback = opened.dummyFallback;
+		m_callbackTarget = std::move(opened.callbackTarget);
+		m_callbackTarget->store(this);
+		m_sampleRate = static_cast<std::uint32_t>(opened.have.freq);
+		m_periodFrames = opened.have.samples;
 		const char* driver = SDL_GetCurrentAudioDriver();
 		const char* device = SDL_GetAudioDeviceName(0, 0);
 		m_deviceName = std::string(driver ? driver : "audio") + " (" + (device ? device : "default") + ")";
@@ -325,21 +449,15 @@ namespace orx::platform::audio
 
 	void Mixer::close()
 	{
-		if (m_device)
-		{
-			SDL_CloseAudioDevice(m_device);
-			m_device = 0;
-		}
-		if (m_dummyFallback)
-		{
-			SDL_AudioQuit();
-			m_dummyFallback = false;
-		}
-		if (m_audioInit)
-		{
-			SDL_QuitSubSystem(SDL_INIT_AUDIO);
-			m_audioInit = false;
-		}
+		OpenedDevice opened;
+		opened.device = m_device;
+		opened.audioInit = m_audioInit;
+		opened.dummyFallback = m_dummyFallback;
+		CloseDevice(opened);
+		m_device = 0;
+		m_audioInit = false;
+		m_dummyFallback = false;
+		m_callbackTarget.reset();
 		m_open = false;
 		if (s_active == this)
 		{
@@ -442,7 +560,12 @@ namespace orx::platform::audio
 
 	void Mixer::Callback(void* userdata, std::uint8_t* stream, const int length)
 	{
-		auto* mixer = static_cast<Mixer*>(userdata);
+		Mixer* mixer = static_cast<std::atomic<Mixer*>*>(userdata)->load();
+		if (!mixer)
+		{
+			std::memset(stream, 0, static_cast<std::size_t>(length));
+			return;
+		}
 		mixer->render(reinterpret_cast<float*>(stream), static_cast<std::uint32_t>(length / int(sizeof(float) * 2)));
 	}
 }

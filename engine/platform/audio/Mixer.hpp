@@ -1,6 +1,7 @@
 // The voice mixer: source voices with queued buffers, play and loop regions, frequency ratios and
 // gains, mixed into one SDL2 audio device or pulled by hand with render().
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -170,6 +171,19 @@ namespace orx::platform::audio
 		// The mixer that open() made current, or nullptr.
 		static Mixer* Active();
 
+		// Starts opening the default device on a thread of its own, so that a slow device start
+		// overlaps other work; the next open() takes that device, waiting for it when needed.
+		// SDL video must be started already (SDL's shared start-up happens there). Does nothing
+		// in manual mode, while open() is set to fail, or while a device opened ahead waits.
+		static void OpenDeviceAhead();
+
+		// Waits until the device being opened ahead is open (or has failed to open); the next
+		// open() still takes it.
+		static void FinishOpeningAhead();
+
+		// Waits for a device opened ahead that no open() took, and closes it.
+		static void DropDeviceOpenedAhead();
+
 		// Test seam: while set, open() opens no device and the output rate is rate.
 		static void SetManualMode(bool manual, std::uint32_t rate = 44100);
 
@@ -196,6 +210,8 @@ namespace orx::platform::audio
 		bool m_audioInit = false;	// SDL audio subsystem initialised by us
 		bool m_dummyFallback = false;	// SDL_AudioInit("dummy") used directly
 		std::uint32_t m_device = 0;
+		// What the device's callback mixes into: this mixer once it has taken the device.
+		std::unique_ptr<std::atomic<Mixer*>> m_callbackTarget;
 		std::uint32_t m_sampleRate = 44100;
 		std::uint32_t m_periodFrames = 0;
 		std::string m_deviceName;

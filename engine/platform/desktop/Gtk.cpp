@@ -17,15 +17,20 @@ namespace orx::platform::desktop
 		std::atomic<int> g_state{ NotTried };
 	}
 
+	void PrepareDesktop()
+	{
+		// Without the accessibility bridge GTK starts no session bus of its own.
+		g_setenv("NO_AT_BRIDGE", "1", FALSE);
+	}
+
 	bool StartDesktop()
 	{
 		if (g_state.load() == NotTried)
 		{
-			// The engine has set the locale itself; SDL talks to X11, so GTK does too. Without
-			// the accessibility bridge GTK starts no session bus of its own.
+			// The engine has set the locale itself; SDL talks to X11, so GTK does too.
 			gtk_disable_setlocale();
 			gdk_set_allowed_backends("x11");
-			g_setenv("NO_AT_BRIDGE", "1", FALSE);
+			PrepareDesktop();
 			g_state.store(gtk_init_check(nullptr, nullptr) ? Started : NoDisplay);
 		}
 		return g_state.load() == Started;

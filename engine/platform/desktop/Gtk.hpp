@@ -4,6 +4,10 @@
 
 namespace orx::platform::desktop
 {
+	// Sets what GTK reads from the environment when it comes up; StartDesktop does it too. For a
+	// start-up that lets other threads read the environment before GTK comes up.
+	void PrepareDesktop();
+
 	// Primary thread: brings GTK up on the display the first time; later calls only report.
 	// False when there is no display (then the clipboard is empty and every dialog cancels).
 	bool StartDesktop();

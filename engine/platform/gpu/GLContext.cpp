@@ -43,7 +43,7 @@ namespace orx::platform::gpu
 		SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
 	}
 
-	bool ProbeDefaultDriver()
+	bool ProbeDefaultDriver(void (*beforeFallback)())
 	{
 		bool serves = false;
 		SetContextAttributes();
@@ -61,6 +61,10 @@ namespace orx::platform::gpu
 		g_defaultDriverFailed = !serves;
 		if (!serves)
 		{
+			if (beforeFallback)
+			{
+				beforeFallback();
+			}
 			SelectSoftwareRasterizer();
 		}
 		return serves;

@@ -18,8 +18,9 @@ namespace orx::platform::gpu
 	// Before the first GL window: tries the default driver on a hidden window of its own. When it
 	// cannot serve (no GL 3.3 core context, or one the device refuses), the software rasterizer
 	// is selected; the probe's window is gone by then, so SDL loads GL anew for the next window.
-	// Video must be started. True when the default driver serves.
-	bool ProbeDefaultDriver();
+	// Video must be started. True when the default driver serves. beforeFallback, when given,
+	// runs before the environment is changed for the software rasterizer.
+	bool ProbeDefaultDriver(void (*beforeFallback)() = nullptr);
 
 	// Whether the last probe found the default driver unable to serve.
 	bool DefaultDriverFailed();

@@ -557,7 +557,8 @@ namespace orx::platform::gpu
 	};
 
 	// Buffer 0 is a (multisampled) texture drawn like any target; present resolves it, blits it
-	// flipped to the window and swaps.
+	// flipped to the window and swaps. A buffer that holds only a clear colour is presented by
+	// clearing the window to that colour, which shows the same pixels.
 	class SwapChain
 	{
 	public:
@@ -573,9 +574,24 @@ namespace orx::platform::gpu
 		int32_t setFullscreenState(bool fullscreen, const Output* output);
 		bool isFullscreen() const { return m_fullscreen; }
 
+		// Presents that found the buffer holding nothing but a clear colour and cleared the
+		// window to it, in place of the resolve and the blit.
+		uint64_t presentsByClear() const { return m_presentsByClear; }
+
+		// Test seam: while set, every present reads the window's picture just before the swap and
+		// passes it on (RGBA rows, top row first). Empty: nothing is read.
+		using PictureReader = std::function<void(const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height)>;
+		static void SetPresentedPictureReader(PictureReader reader);
+
 	private:
 		SwapChain(Device& device, Context& context) : m_device(device), m_context(context) {}
 		int32_t createBuffers();
+		// Whether clearing the window gives the same pixels as the blit of a cleared buffer: the
+		// window holds 8 bits per colour channel and sRGB writes are off.
+		bool windowTakesClearsLikeTheBuffer();
+		void readPresentedPicture(int width, int height) const;
+		// Binds the window for reading, passes its picture to the test seam, swaps.
+		int32_t swap(void* window, int width, int height);
 		Device& m_device;
 		Context& m_context;
 		SwapChainDesc m_desc;
@@ -586,5 +602,7 @@ namespace orx::platform::gpu
 		uint64_t m_resolvedVersion = 0; // of the buffer whose picture the resolve texture holds
 		int32_t m_swapInterval = -1;
 		bool m_fullscreen = false;
+		std::optional<bool> m_windowTakesClears; // asked of the window's framebuffer once
+		uint64_t m_presentsByClear = 0;
 	};
 }

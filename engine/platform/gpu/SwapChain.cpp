@@ -1,11 +1,27 @@
 // SwapChain and Output over SDL: buffer 0 is our own texture; present resolves it, blits it
-// flipped into the window's default framebuffer and swaps.
+// flipped into the window's default framebuffer (or clears the window when the buffer holds only
+// a clear colour) and swaps.
+#include <algorithm>
 #include <SDL.h>
 #include "engine/platform/gpu/GLFormats.hpp"
 #include "engine/platform/gpu/Gpu.hpp"
 
 namespace orx::platform::gpu
 {
+	namespace
+	{
+		SwapChain::PictureReader& PresentedPictureReader()
+		{
+			static SwapChain::PictureReader reader;
+			return reader;
+		}
+	}
+
+	void SwapChain::SetPresentedPictureReader(PictureReader reader)
+	{
+		PresentedPictureReader() = std::move(reader);
+	}
+
 	int32_t Output::getDisplayModeList(const uint32_t format, uint32_t& count, ModeDesc* modes) const
 	{
 		if (format != Format::R8G8B8A8_Unorm)
@@ -139,7 +155,25 @@ namespace orx::platform::gpu
 		}
 		const GLint w = static_cast<GLint>(m_desc.buffer.width);
 		const GLint h = static_cast<GLint>(m_desc.buffer.height);
+		int dw = 0;
+		int dh = 0;
+		SDL_GL_GetDrawableSize(window, &dw, &dh);
 		glDisable(GL_SCISSOR_TEST);
+		const Texture2D::Cleared& cleared = m_buffer->m_cleared;
+		// Nothing was drawn into the buffer since its last clear: the window shows that colour,
+		// which a clear of the window puts there at far less cost than the resolve and the blit.
+		if (cleared.colour && dw == w && dh == h && windowTakesClearsLikeTheBuffer())
+		{
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+			glDrawBuffer(GL_BACK);
+			glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+			// glClearBufferfv on the window leaves Mesa's pbuffers (SDL's offscreen driver) as they
+			// were; glClear reaches every kind of window.
+			glClearColor(cleared.colourValue[0], cleared.colourValue[1], cleared.colourValue[2], cleared.colourValue[3]);
+			glClear(GL_COLOR_BUFFER_BIT);
+			++m_presentsByClear;
+			return swap(window, dw, dh);
+		}
 		glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
 		glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
 			m_buffer->multisampled() ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, m_buffer->glName(), 0);
@@ -158,19 +192,67 @@ namespace orx::platform::gpu
 		{
 			glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolveFbo);
 		}
-		int dw = 0;
-		int dh = 0;
-		SDL_GL_GetDrawableSize(window, &dw, &dh);
 		glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
 		glDrawBuffer(GL_BACK);
 		glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 		// Row 0 of our buffers is the top of the picture; the window's row 0 is the bottom.
 		glBlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT, (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
+		return swap(window, dw, dh);
+	}
+
+	int32_t SwapChain::swap(void* const window, const int width, const int height)
+	{
 		glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-		SDL_GL_SwapWindow(window);
+		if (PresentedPictureReader())
+		{
+			readPresentedPicture(width, height);
+		}
+		SDL_GL_SwapWindow(static_cast<SDL_Window*>(window));
 		m_context.resetFramebufferBinding();
 		// Only the calls above are left to fail here: a lost context or a blit that cannot run.
 		return glGetError() == GL_NO_ERROR ? Result::Ok : Result::Fail;
+	}
+
+	bool SwapChain::windowTakesClearsLikeTheBuffer()
+	{
+		if (glIsEnabled(GL_FRAMEBUFFER_SRGB))
+		{
+			return false;
+		}
+		if (!m_windowTakesClears)
+		{
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+			bool eightBits = true;
+			for (const GLenum channel : { GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+				GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE })
+			{
+				GLint bits = 0;
+				glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_BACK_LEFT, channel, &bits);
+				eightBits = eightBits && bits == 8;
+			}
+			GLint alphaBits = 0;
+			glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+			// A failed query (no such attachment) leaves the old path in place. An sRGB-capable
+			// window converts nothing while GL_FRAMEBUFFER_SRGB is off, for blits and clears alike.
+			m_windowTakesClears = glGetError() == GL_NO_ERROR && eightBits && (alphaBits == 0 || alphaBits == 8);
+		}
+		return *m_windowTakesClears;
+	}
+
+	void SwapChain::readPresentedPicture(const int width, const int height) const
+	{
+		std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+		glReadBuffer(GL_BACK);
+		glPixelStorei(GL_PACK_ALIGNMENT, 1);
+		glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+		// GL reads the bottom row first.
+		std::vector<uint8_t> picture(rows.size());
+		const size_t pitch = static_cast<size_t>(width) * 4;
+		for (int y = 0; y < height; ++y)
+		{
+			std::copy_n(rows.data() + (height - 1 - y) * pitch, pitch, picture.data() + y * pitch);
+		}
+		PresentedPictureReader()(picture, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
 	}
 
 	int32_t SwapChain::resizeBuffers(const uint32_t width, const uint32_t height)
