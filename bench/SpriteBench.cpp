@@ -519,43 +519,32 @@ int main(int argc, char** argv)
 	}
 	double load[3] = { 0, 0, 0 };
 	getloadavg(load, 3);
-	const auto wall = [](const std::vector<Timing>& samples) {
-		std::vector<double> values;
-		for (const Timing& t : samples)
+	// One table: the medians of one measure (wall or CPU) on the three sides, and the ratios.
+	const auto table = [&](const char* engineColumn, double Timing::*measure) {
+		const auto median = [measure](const std::vector<Timing>& samples) {
+			std::vector<double> values;
+			for (const Timing& t : samples)
+			{
+				values.push_back(t.*measure);
+			}
+			return Median(values);
+		};
+		const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+		std::printf("%-22s %12s %16s %16s %14s %14s\n", "frame of", engineColumn, "sf::VertexArray", "SFML drawables",
+			"engine/VA", "engine/shapes");
+		for (const auto& [name, samples] : engineMs)
 		{
-			values.push_back(t.wallMs);
+			const double ms = median(samples);
+			const double va = median(vertexArrayMs[name]);
+			const double sh = median(shapesMs[name]);
+			std::printf("%-22s %12.2f %16.2f %16.2f %14.2f %14.2f\n", name.c_str(), ms, va, sh, ratio(ms, va),
+				ratio(ms, sh));
 		}
-		return Median(values);
 	};
-	const auto cpu = [](const std::vector<Timing>& samples) {
-		std::vector<double> values;
-		for (const Timing& t : samples)
-		{
-			values.push_back(t.cpuMs);
-		}
-		return Median(values);
-	};
-	const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
 	std::printf("medians of %d interleaved rounds of %d frames, load average %.2f\n", rounds, Frames, load[0]);
-	std::printf("%-22s %12s %16s %16s %14s %14s\n", "frame of", "engine ms", "sf::VertexArray", "SFML drawables",
-		"engine/VA", "engine/shapes");
-	for (const auto& [name, samples] : engineMs)
-	{
-		const double ms = wall(samples);
-		const double va = wall(vertexArrayMs[name]);
-		const double sh = wall(shapesMs[name]);
-		std::printf("%-22s %12.2f %16.2f %16.2f %14.2f %14.2f\n", name.c_str(), ms, va, sh, ratio(ms, va), ratio(ms, sh));
-	}
+	table("engine ms", &Timing::wallMs);
 	std::printf("\nCPU time of all threads (the work, less bent by the machine's load)\n");
-	std::printf("%-22s %12s %16s %16s %14s %14s\n", "frame of", "engine CPU ms", "sf::VertexArray", "SFML drawables",
-		"engine/VA", "engine/shapes");
-	for (const auto& [name, samples] : engineMs)
-	{
-		const double ms = cpu(samples);
-		const double va = cpu(vertexArrayMs[name]);
-		const double sh = cpu(shapesMs[name]);
-		std::printf("%-22s %12.2f %16.2f %16.2f %14.2f %14.2f\n", name.c_str(), ms, va, sh, ratio(ms, va), ratio(ms, sh));
-	}
+	table("engine CPU ms", &Timing::cpuMs);
 	std::fflush(stdout);
 	return 0;
 }

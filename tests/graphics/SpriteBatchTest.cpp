@@ -213,6 +213,48 @@ TEST(SpriteBatch, FailedMapDropsTheFrameCleanly)
 	}
 }
 
+TEST(SpriteBatch, AFrameAfterAHeavierOneWritesOnlyItsOwnShapes)
+{
+	SpriteBatch batch;
+	batch.reset();
+	RecordingBackend gpu;
+	for (int k = 0; k < 9000; ++k) // three batches, whose storage the next frame takes over
+	{
+		batch.drawRect(static_cast<float>(k % 1280), 0, static_cast<float>(k % 1280 + 1), 1, White);
+	}
+	ASSERT_TRUE(batch.flush(gpu));
+	gpu.clear();
+
+	const Color red(255, 0, 0);
+	for (int k = 0; k < 5000; ++k)
+	{
+		batch.drawRect(10, static_cast<float>(k % 600), 30, static_cast<float>(k % 600 + 2), red);
+	}
+	ASSERT_EQ(batch.closedBatchCount(), 1u);
+	EXPECT_EQ(batch.closedVertices(0).size(), 16384u);
+	EXPECT_EQ(batch.closedIndices(0).size(), 4096u * 6u);
+	EXPECT_EQ(batch.closedVertices(0)[0], (SpriteVertex{ 10, 0, 0, 0, red }));
+	EXPECT_EQ(batch.currentVertices().size(), (5000u - 4096u) * 4u);
+	EXPECT_EQ(batch.currentVertices()[0], (SpriteVertex{ 10, static_cast<float>(4096 % 600), 0, 0, red }));
+
+	ASSERT_TRUE(batch.flush(gpu));
+	ASSERT_EQ(gpu.vertexData.size(), 20000u);
+	ASSERT_EQ(gpu.indexData.size(), 30000u);
+	for (size_t i = 0; i < gpu.vertexData.size(); ++i)
+	{
+		const SpriteVertex& v = gpu.vertexData[i];
+		const float top = static_cast<float>((i / 4) % 600);
+		ASSERT_EQ(v, (SpriteVertex{ i % 2 ? 30.0f : 10.0f, i % 4 < 2 ? top : top + 2, 0, 0, red })) << i;
+	}
+	// Each batch's indices count from its own first vertex.
+	for (size_t i = 0; i < gpu.indexData.size(); ++i)
+	{
+		const size_t quad = (i / 6) % 4096;
+		const uint16 pattern[6] = { 0, 1, 2, 2, 1, 3 };
+		ASSERT_EQ(gpu.indexData[i], quad * 4 + pattern[i % 6]) << i;
+	}
+}
+
 TEST(SpriteBatch, ValueTypesForwardThroughTheRegistry)
 {
 	OrvexEngine engine;

@@ -23,6 +23,8 @@ namespace orx::test
 
 		int begins = 0;
 		std::vector<Write> writes;
+		std::vector<SpriteVertex> vertexData; // what the writes carried, in order
+		std::vector<uint16> indexData;
 		std::vector<DrawCall> draws;
 		std::vector<std::vector<float>> transforms;
 		std::vector<int32> pipelines;
@@ -36,12 +38,14 @@ namespace orx::test
 		int failWriteAt = -1; // index of the write that fails, -1 for none
 
 		void begin() override { ++begins; }
-		bool writeIndices(uint32 position, const uint16*, uint32 count, bool discard) override
+		bool writeIndices(uint32 position, const uint16* indices, uint32 count, bool discard) override
 		{
+			indexData.insert(indexData.end(), indices, indices + count);
 			return write(true, position, count, discard);
 		}
-		bool writeVertices(uint32 position, const SpriteVertex*, uint32 count, bool discard) override
+		bool writeVertices(uint32 position, const SpriteVertex* vertices, uint32 count, bool discard) override
 		{
+			vertexData.insert(vertexData.end(), vertices, vertices + count);
 			return write(false, position, count, discard);
 		}
 		void drawIndexed(uint32 count, uint32 start, int32 base) override { draws.push_back({ count, start, base }); }
@@ -58,6 +62,8 @@ namespace orx::test
 		{
 			begins = 0;
 			writes.clear();
+			vertexData.clear();
+			indexData.clear();
 			draws.clear();
 			transforms.clear();
 			pipelines.clear();
