@@ -120,15 +120,19 @@ namespace orx
 		{
 			platform::gpu::SelectSoftwareRasterizer();
 		}
-		else if (platform::window::InitVideo())
+		else
 		{
 			// The audio device may take long to start (a driver without a device shuts down
-			// slowly): it opens while the GL driver, the window and the rest come up, and the
-			// sound step takes it. Nothing may write the environment while that thread reads it,
-			// so a probe that falls back to the software rasterizer waits for it first.
+			// slowly): it opens while video, the GL driver, the window and the rest come up, and
+			// the sound step takes it. Nothing may write the environment while that thread reads
+			// it, so a probe that falls back to the software rasterizer waits for it first.
 			platform::desktop::PrepareDesktop();
+			platform::window::PrepareVideo();
 			platform::audio::Mixer::OpenDeviceAhead();
-			platform::gpu::ProbeDefaultDriver(&platform::audio::Mixer::FinishOpeningAhead);
+			if (platform::window::InitVideo())
+			{
+				platform::gpu::ProbeDefaultDriver(&platform::audio::Mixer::FinishOpeningAhead);
+			}
 		}
 
 		IOrvexSplash* splash = OrvexEngine::GetSplash();

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cstring>
 #include <SDL.h>
+#include "engine/platform/sdl/Subsystems.hpp"
 
 namespace orx::platform::audio
 {
 	std::uint32_t CaptureFormats()
 	{
-		if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+		if (!sdl::StartSubsystems(SDL_INIT_AUDIO))
 		{
 			return 0;
 		}
 		const int devices = SDL_GetNumAudioDevices(1);
-		SDL_QuitSubSystem(SDL_INIT_AUDIO);
+		sdl::StopSubsystems(SDL_INIT_AUDIO);
 		return devices > 0 ? (Capture11025 | Capture22050 | Capture44100) : 0;
 	}
 
@@ -25,7 +26,7 @@ namespace orx::platform::audio
 	bool CaptureDevice::open(const std::uint32_t rate)
 	{
 		close();
-		if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+		if (!sdl::StartSubsystems(SDL_INIT_AUDIO))
 		{
 			return false;
 		}
@@ -42,7 +43,7 @@ namespace orx::platform::audio
 		m_device = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
 		if (m_device == 0)
 		{
-			SDL_QuitSubSystem(SDL_INIT_AUDIO);
+			sdl::StopSubsystems(SDL_INIT_AUDIO);
 			m_audioInit = false;
 			return false;
 		}
@@ -99,7 +100,7 @@ namespace orx::platform::audio
 		m_bufferBytes = 0;
 		if (m_audioInit)
 		{
-			SDL_QuitSubSystem(SDL_INIT_AUDIO);
+			sdl::StopSubsystems(SDL_INIT_AUDIO);
 			m_audioInit = false;
 		}
 	}

@@ -1,6 +1,7 @@
 // The voice mixer over one SDL2 audio device.
 #include "engine/platform/audio/Mixer.hpp"
 #include <SDL.h>
+#include "engine/platform/sdl/Subsystems.hpp"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -35,13 +36,21 @@ namespace orx::platform::audio
 			std::unique_ptr<std::atomic<Mixer*>> callbackTarget;
 		};
 
-		// Opens the default device paused; when the chosen driver has none, SDL's dummy driver,
-		// which discards. A driver that fails may take long to shut down (ALSA stops its
-		// hot-plug thread, which polls every 100 ms).
-		OpenedDevice OpenDefaultDevice(const SDL_AudioCallback callback)
+		// Starts SDL audio on the calling thread, ready for OpenStartedDevice.
+		OpenedDevice StartAudio()
 		{
 			OpenedDevice opened;
 			opened.callbackTarget = std::make_unique<std::atomic<Mixer*>>(nullptr);
+			opened.audioInit = sdl::StartSubsystems(SDL_INIT_AUDIO);
+			return opened;
+		}
+
+		// Opens the default device paused; when the chosen driver has none, SDL's dummy driver,
+		// which discards. A driver that fails may take long to shut down (ALSA stops its
+		// hot-plug thread, which polls every 100 ms): it shuts down before its subsystem is
+		// stopped, so that the stop holds the subsystem lock only briefly.
+		void OpenStartedDevice(OpenedDevice& opened, const SDL_AudioCallback callback)
+		{
 			SDL_AudioSpec want{};
 			want.freq = 44100;
 			want.format = AUDIO_F32SYS;
@@ -49,13 +58,13 @@ namespace orx::platform::audio
 			want.samples = 1024;
 			want.callback = callback;
 			want.userdata = opened.callbackTarget.get();
-			if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+			if (opened.audioInit)
 			{
-				opened.audioInit = true;
 				opened.device = SDL_OpenAudioDevice(nullptr, 0, &want, &opened.have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
 				if (opened.device == 0)
 				{
-					SDL_QuitSubSystem(SDL_INIT_AUDIO);
+					SDL_AudioQuit();
+					sdl::StopSubsystems(SDL_INIT_AUDIO);
 					opened.audioInit = false;
 				}
 			}
@@ -69,6 +78,12 @@ namespace orx::platform::audio
 					opened.dummyFallback = false;
 				}
 			}
+		}
+
+		OpenedDevice OpenDefaultDevice(const SDL_AudioCallback callback)
+		{
+			OpenedDevice opened = StartAudio();
+			OpenStartedDevice(opened, callback);
 			return opened;
 		}
 
@@ -86,7 +101,7 @@ namespace orx::platform::audio
 			}
 			if (opened.audioInit)
 			{
-				SDL_QuitSubSystem(SDL_INIT_AUDIO);
+				sdl::StopSubsystems(SDL_INIT_AUDIO);
 				opened.audioInit = false;
 			}
 		}
@@ -367,14 +382,19 @@ namespace orx::platform::audio
 		{
 			return;
 		}
+		// SDL audio starts here, on the calling thread, so that only the slow part (the opening,
+		// or a failed driver's shutdown) overlaps what the caller does next.
+		ahead.opened = StartAudio();
 		try
 		{
-			ahead.thread = std::thread([&ahead] { ahead.opened = OpenDefaultDevice(&Mixer::Callback); });
+			ahead.thread = std::thread([&ahead] { OpenStartedDevice(ahead.opened, &Mixer::Callback); });
 			ahead.pending = true;
 		}
 		catch (const std::system_error&)
 		{
 			// No thread: open() opens the device itself.
+			CloseDevice(ahead.opened);
+			ahead.opened = {};
 		}
 	}
 

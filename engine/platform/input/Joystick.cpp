@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <SDL.h>
+#include "engine/platform/sdl/Subsystems.hpp"
 #include "engine/platform/text/Unicode.hpp"
 
 namespace orx::platform::input
@@ -97,7 +98,7 @@ namespace orx::platform::input
 		std::lock_guard guard(g_lock);
 		if (!g_started)
 		{
-			if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
+			if (!sdl::StartSubsystems(SDL_INIT_JOYSTICK))
 			{
 				return 0;
 			}
@@ -219,7 +220,7 @@ namespace orx::platform::input
 		{
 			Close(slot);
 		}
-		SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+		sdl::StopSubsystems(SDL_INIT_JOYSTICK);
 		g_started = false;
 	}
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <SDL.h>
+#include "engine/platform/sdl/Subsystems.hpp"
 
 namespace orx::platform::input
 {
@@ -224,7 +225,7 @@ namespace orx::platform::input
 		std::lock_guard guard(g_lock);
 		if (!g_loaded)
 		{
-			if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+			if (!sdl::StartSubsystems(SDL_INIT_GAMECONTROLLER))
 			{
 				return {};
 			}
@@ -244,7 +245,7 @@ namespace orx::platform::input
 		{
 			Close(slot);
 		}
-		SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+		sdl::StopSubsystems(SDL_INIT_GAMECONTROLLER);
 		g_loaded = false;
 	}
 }

@@ -2,6 +2,7 @@
 #include "engine/platform/window/Video.hpp"
 #include <algorithm>
 #include <SDL.h>
+#include "engine/platform/sdl/Subsystems.hpp"
 #include "engine/platform/window/CallQueue.hpp"
 #include "engine/platform/window/MainWindow.hpp"
 #include "engine/platform/window/SplashWindow.hpp"
@@ -13,12 +14,8 @@ namespace orx::platform::window
 		bool g_started = false;
 	}
 
-	bool InitVideo()
+	void PrepareVideo()
 	{
-		if (g_started)
-		{
-			return true;
-		}
 		// The engine keeps running when its window loses focus, and the screen saver stays off.
 		SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 		SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
@@ -27,7 +24,16 @@ namespace orx::platform::window
 		// The splash's window surface must stay in software: an accelerated one would bring a
 		// second GL context and take the engine's off this thread.
 		SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-		if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+	}
+
+	bool InitVideo()
+	{
+		if (g_started)
+		{
+			return true;
+		}
+		PrepareVideo();
+		if (!sdl::StartSubsystems(SDL_INIT_VIDEO | SDL_INIT_EVENTS))
 		{
 			return false;
 		}
@@ -55,7 +61,7 @@ namespace orx::platform::window
 		detail::ClearPrimaryThread();
 		detail::ReleaseSplashWindow();
 		detail::ReleaseMainWindow();
-		SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+		sdl::StopSubsystems(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 		g_started = false;
 	}
 
