@@ -81,8 +81,10 @@ namespace orx
 
 	CSystem::~CSystem()
 	{
-		// A start-up that failed before the sound step leaves the device opened ahead to us.
+		// A start-up that failed before the sound step leaves the device opened ahead to us, and
+		// one that failed before the graphics step the GL context the driver probe kept.
 		platform::audio::Mixer::DropDeviceOpenedAhead();
+		platform::gpu::DropProbedContext();
 		Log(5, u"エンジンを終了しました。");
 		Log(5, DateTime::Now().format(DateTimePattern));
 	}
