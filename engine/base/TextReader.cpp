@@ -75,11 +75,6 @@ namespace orx
 				}
 			}
 			m_bytes.resize(ChunkSize + MaxCarry + detail::UTF8DecodePadding);
-			if (m_encoding == TextEncoding::UTF8 && !m_lineUnits)
-			{
-				// Written before it is read: no need to clear it.
-				m_lineUnits.reset(new char16_t[m_bytes.size()]);
-			}
 			m_fullPath = FileSystem::FullPath(path);
 			m_opened = true;
 			return true;
@@ -184,31 +179,53 @@ namespace orx
 		}
 
 		// Text mode for UTF-8: CR LF on disk is LF in the text; a lone CR stays. The line is decoded from
-		// the buffered bytes up to its LF; a line longer than what is buffered is decoded piece by
-		// piece, a partial character at the end of a piece waiting for the bytes after it.
+		// the buffered bytes up to its LF straight into the caller's string, as far as its capacity has
+		// room; a line longer than that room, or than what is buffered, is decoded piece by piece, a
+		// partial character at the end of a piece waiting for the bytes after it.
 		bool readLineUTF8(String& line)
 		{
+			constexpr size_t Padding = detail::UTF8DecodePadding;
+			size_t size = 0;
 			if (m_lowSurrogate)
 			{
 				line.push_back(*m_lowSurrogate);
 				m_lowSurrogate.reset();
+				size = 1;
 			}
 			for (;;)
 			{
 				const unsigned char* const begin = m_bytes.data() + m_begin;
 				const size_t whole = m_wholeEnd > m_begin ? m_wholeEnd - m_begin : 0;
+				const size_t room = line.capacity() - size;
+				const size_t limit = room > Padding ? std::min(whole, room - Padding) : 0;
+				const size_t before = size;
 				size_t taken = 0;
-				line.append(m_lineUnits.get(), m_decodeLine(begin, whole, m_lineUnits.get(), taken));
-				m_begin += taken;
-				if (taken < whole)
+				if (limit != 0)
 				{
-					++m_begin;
-					if (!line.empty() && line.back() == u'\r')
+					line.resize_and_overwrite(size + limit + Padding,
+						[&](char16_t* const units, size_t) { return size += m_decodeLine(begin, limit, units + size, taken); });
+				}
+				if (taken < limit)
+				{
+					m_begin += taken + 1;
+					if (size != 0 && line.back() == u'\r')
 					{
 						line.pop_back();
 					}
 					return true;
 				}
+				if (limit < whole)
+				{
+					// No LF within the room, whose end may have split a character: the piece is decoded
+					// again once the string has room up to the LF, or for all that is buffered.
+					line.resize(before);
+					size = before;
+					const void* const lf = std::memchr(begin, '\n', whole);
+					const size_t length = lf ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - begin) : whole;
+					line.reserve(size + length + 1 + Padding);
+					continue;
+				}
+				m_begin += taken;
 				if (m_fileDrained)
 				{
 					// A line is still given once when the end is first met, even an empty one.
@@ -334,8 +351,7 @@ namespace orx
 		size_t m_end = 0;
 		// Where the whole UTF-8 characters among them end.
 		size_t m_wholeEnd = 0;
-		// Where a piece of a UTF-8 line is decoded to, and by what.
-		std::unique_ptr<char16_t[]> m_lineUnits;
+		// What decodes a piece of a UTF-8 line.
 		detail::UTF8LineDecoder m_decodeLine = detail::ChosenUTF8LineDecoder();
 		// The second half of a surrogate pair readChar has given the first half of.
 		Optional<char16_t> m_lowSurrogate;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 #include "audio/AudioTestUtil.hpp"
+#include "base/WaitFor.hpp"
 #include "core/WorkingDir.hpp"
 #include "engine/api/Sound.hpp"
 #include "engine/core/OrvexEngine.hpp"
@@ -53,19 +54,6 @@ namespace
 		bool m_had = false;
 	};
 
-	bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
-	{
-		const auto end = std::chrono::steady_clock::now() + limit;
-		while (!done())
-		{
-			if (std::chrono::steady_clock::now() > end)
-			{
-				return false;
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		}
-		return true;
-	}
 }
 
 TEST(SoundDevice, StartsWithoutSoundHardware)
@@ -110,7 +98,7 @@ TEST(SoundDevice, APlayedSoundReachesTheDiskDriverFile)
 		}
 		const Sound sound(wave);
 		ASSERT_TRUE(sound.play());
-		ASSERT_TRUE(WaitUntil([&] { return !sound.isPlaying(); }, std::chrono::seconds(30)));
+		ASSERT_TRUE(orx::test::WaitFor([&] { return !sound.isPlaying(); }, std::chrono::seconds(30)));
 	}
 	// The driver writes the float stereo frames the mixer made.
 	const std::string bytes = dir.readBytes("out.raw");
@@ -202,7 +190,7 @@ TEST(SoundDevice, ADeviceOpenedAheadIsTheOneTheSoundComponentPlaysThrough)
 		}
 		const Sound sound(wave);
 		ASSERT_TRUE(sound.play());
-		ASSERT_TRUE(WaitUntil([&] { return !sound.isPlaying(); }, std::chrono::seconds(30)));
+		ASSERT_TRUE(orx::test::WaitFor([&] { return !sound.isPlaying(); }, std::chrono::seconds(30)));
 	}
 	const std::string bytes = dir.readBytes("ahead.raw");
 	size_t loud = 0;

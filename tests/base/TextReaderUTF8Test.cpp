@@ -125,6 +125,42 @@ TEST(TextReaderUTF8, PiecesAcrossBufferBoundaries)
 	}
 }
 
+TEST(TextReaderUTF8, LinesIntoStringsOfEveryCapacity)
+{
+	// The caller's string is written as far as its capacity has room, so the first line runs past that
+	// room at every byte offset, inside characters of two, three and four bytes too; its capacity then
+	// grows for the longer lines after it.
+	std::string firstBytes, secondBytes;
+	String first, second;
+	for (int i = 0; i < 12; ++i)
+	{
+		firstBytes += "a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80";
+		first += u"aé\u3042\U0001F600";
+	}
+	for (int i = 0; i < 300; ++i)
+	{
+		secondBytes += i % 2 ? "\xE6\xBC\xA2" : "b";
+		second += i % 2 ? u'漢' : u'b';
+	}
+	const std::string bytes = firstBytes + "\r\n" + secondBytes + "\n\nz";
+	const std::vector<String> expected = { first, second, u"", u"z" };
+	TempDir dir;
+	dir.writeBytes("t.txt", bytes);
+	for (size_t capacity = 0; capacity <= 200; ++capacity)
+	{
+		SCOPED_TRACE(testing::Message() << "capacity " << capacity);
+		TextReader reader(dir / "t.txt", TextEncoding::UTF8);
+		String line;
+		line.reserve(capacity);
+		std::vector<String> lines;
+		while (reader.readLine(line))
+		{
+			lines.push_back(line);
+		}
+		ASSERT_EQ(lines, expected);
+	}
+}
+
 TEST(TextReaderUTF8, ReadCharThenReadLine)
 {
 	TempDir dir;

@@ -92,7 +92,7 @@ namespace orx::test
 				const pid_t pid = Spawn("/usr/bin/xclip", { "-quiet", "-selection", "clipboard", "-t", type, "-i", dir().nativeChild("offer.bin") }, options);
 				ASSERT_GT(pid, 0);
 				m_offers.push_back(std::make_unique<ChildGuard>(pid));
-				ASSERT_TRUE(WaitUntil([] { return Board().getContentType() != ClipboardContent::None; }, 20s)) << "xclip did not take the clipboard";
+				ASSERT_TRUE(WaitFor([] { return Board().getContentType() != ClipboardContent::None; }, 20s)) << "xclip did not take the clipboard";
 			}
 
 			// What xclip reads from the clipboard as the type.

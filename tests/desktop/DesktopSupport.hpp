@@ -19,6 +19,7 @@
 #include "engine/platform/debug/DebugOutput.hpp"
 #include "engine/platform/desktop/Gtk.hpp"
 #include "engine/platform/text/Unicode.hpp"
+#include "base/WaitFor.hpp"
 #include "window/XServer.hpp"
 
 namespace orx::test
@@ -47,21 +48,6 @@ namespace orx::test
 		}();
 		(void)configured;
 		return server;
-	}
-
-	template <class Condition>
-	bool WaitUntil(Condition condition, const std::chrono::milliseconds timeout)
-	{
-		const auto end = std::chrono::steady_clock::now() + timeout;
-		while (std::chrono::steady_clock::now() < end)
-		{
-			if (condition())
-			{
-				return true;
-			}
-			std::this_thread::sleep_for(10ms);
-		}
-		return condition();
 	}
 
 	// A program's exit status and standard output.

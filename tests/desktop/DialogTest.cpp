@@ -118,12 +118,12 @@ namespace orx::test
 				std::atomic<bool> stop{ false };
 				g_windowId.store(0);
 				std::thread user([&] {
-					if (!WaitUntil([&] { return g_windowId.load() != 0 || stop.load(); }, 30s) || stop.load())
+					if (!WaitFor([&] { return g_windowId.load() != 0 || stop.load(); }, 30s) || stop.load())
 					{
 						return;
 					}
 					const std::string wid = std::to_string(g_windowId.load());
-					WaitUntil([&] { return x().tool("/usr/bin/xwininfo", { "-id", wid }).find("IsViewable") != std::string::npos || stop.load(); }, 30s);
+					WaitFor([&] { return x().tool("/usr/bin/xwininfo", { "-id", wid }).find("IsViewable") != std::string::npos || stop.load(); }, 30s);
 					std::vector<std::string> args{ "windowfocus", "--sync", wid };
 					args.insert(args.end(), xdotool.begin(), xdotool.end());
 					x().tool("/usr/bin/xdotool", args);
@@ -307,10 +307,10 @@ namespace orx::test
 	{
 		Optional<Color> result = Color(1, 2, 3);
 		std::thread other([&] {
-			if (WaitUntil([] { return g_windowId.load() != 0; }, 30s))
+			if (WaitFor([] { return g_windowId.load() != 0; }, 30s))
 			{
 				const std::string wid = std::to_string(g_windowId.load());
-				WaitUntil([&] { return x().tool("/usr/bin/xwininfo", { "-id", wid }).find("IsViewable") != std::string::npos; }, 30s);
+				WaitFor([&] { return x().tool("/usr/bin/xwininfo", { "-id", wid }).find("IsViewable") != std::string::npos; }, 30s);
 				x().tool("/usr/bin/xdotool", { "windowclose", wid });
 			}
 		});

@@ -24,6 +24,7 @@
 #include "engine/platform/text/Unicode.hpp"
 #include "engine/platform/window/MainWindow.hpp"
 #include "DesktopSupport.hpp"
+#include "window/SelfProgram.hpp"
 #include <SDL.h>
 // Last: the X11 headers behind it define short macro names.
 #include "window/WindowIdFile.hpp"
@@ -158,17 +159,11 @@ namespace orx::test
 
 		std::string WaitRead(const TempDir& dir, const std::string& name)
 		{
-			if (!WaitUntil([&] { return fs::exists(dir.nativeChild(name)); }, 60s))
+			if (!WaitFor([&] { return fs::exists(dir.nativeChild(name)); }, 60s))
 			{
 				return "(missing " + name + ")";
 			}
 			return dir.readBytes(name);
-		}
-
-		std::string LogTail(const TempDir& dir)
-		{
-			const std::string log = dir.readBytes(std::string(program_invocation_short_name) + "_log.html");
-			return log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
 		}
 	}
 
@@ -191,20 +186,16 @@ namespace orx::test
 		dir.writeBytes("engine/config.ini", "[Window]\niWidth = 320\niHeight = 240\nbDisplaySplash = false\n");
 		fs::create_directories(dir.nativeChild("data"));
 
-		SpawnOptions options;
-		options.dir = dir.native();
 		std::vector<std::pair<std::string, std::string>> variables = DesktopVariables(x.display(), dir.nativeChild("data"));
 		variables.insert(variables.end(), { { "SDL_VIDEODRIVER", "x11" }, { "SDL_AUDIODRIVER", "dummy" }, { "ORVEX_DESKTOP_PROGRAM", "1" } });
-		options.env = EnvironmentWith(variables);
-		options.dieWithParent = true;
-		const pid_t pid = Spawn(fs::read_symlink("/proc/self/exe").string(), { "--gtest_filter=DesktopProgram.*" }, options);
+		const pid_t pid = SpawnSelf("DesktopProgram.*", EnvironmentWith(variables), dir.native());
 		ASSERT_GT(pid, 0);
 		const ChildGuard guard(pid);
 
 		const std::string wid = WaitRead(dir, "wid");
 		ASSERT_EQ(wid.find("missing"), std::string::npos) << "the window did not come up; log:\n" << LogTail(dir);
 		// The drop lands where the pointer is.
-		ASSERT_TRUE(WaitUntil([&] { return x.tool("/usr/bin/xwininfo", { "-id", wid }).find("IsViewable") != std::string::npos; }, 30s));
+		ASSERT_TRUE(WaitFor([&] { return x.tool("/usr/bin/xwininfo", { "-id", wid }).find("IsViewable") != std::string::npos; }, 30s));
 		const std::string geometry = x.tool("/usr/bin/xwininfo", { "-id", wid });
 		const auto corner = [&](const std::string& label) {
 			const size_t at = geometry.find(label);
@@ -231,7 +222,7 @@ namespace orx::test
 		const pid_t offering = Spawn("/usr/bin/xclip", { "-quiet", "-selection", "clipboard", "-i", dir.nativeChild("offer.txt") }, xclip);
 		ASSERT_GT(offering, 0);
 		const ChildGuard offerGuard(offering);
-		ASSERT_TRUE(WaitUntil([&] { return x.tool("/usr/bin/xclip", { "-selection", "clipboard", "-o" }) == "xclip が置いた文字列"; }, 20s));
+		ASSERT_TRUE(WaitFor([&] { return x.tool("/usr/bin/xclip", { "-selection", "clipboard", "-o" }) == "xclip が置いた文字列"; }, 20s));
 		dir.writeBytes("xclip-offered", "");
 		EXPECT_EQ(WaitRead(dir, "text-read"), "xclip が置いた文字列");
 
@@ -241,7 +232,7 @@ namespace orx::test
 		std::string owned;
 		dialog >> dialogWid >> owned;
 		EXPECT_EQ(owned, "owned");
-		ASSERT_TRUE(WaitUntil([&] { return x.tool("/usr/bin/xwininfo", { "-id", dialogWid }).find("IsViewable") != std::string::npos; }, 30s));
+		ASSERT_TRUE(WaitFor([&] { return x.tool("/usr/bin/xwininfo", { "-id", dialogWid }).find("IsViewable") != std::string::npos; }, 30s));
 		std::ostringstream mainHex;
 		mainHex << "0x" << std::hex << std::stoull(wid);
 		EXPECT_NE(x.tool("/usr/bin/xprop", { "-id", dialogWid, "WM_TRANSIENT_FOR" }).find(mainHex.str()), std::string::npos)

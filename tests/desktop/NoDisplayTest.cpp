@@ -2,10 +2,10 @@
 // handshake completed. GTK stays down for the rest of a process once it found no display, so
 // the check runs in a child: this test executable started again with no DISPLAY.
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include "DesktopSupport.hpp"
+#include "window/SelfProgram.hpp"
 
 namespace orx::test
 {
@@ -51,10 +51,8 @@ namespace orx::test
 	{
 		const TempDir dir;
 		const std::string marker = dir.nativeChild("ran");
-		SpawnOptions options;
-		options.env = EnvironmentWith({ { "DISPLAY", "" }, { "WAYLAND_DISPLAY", "" }, { "ORVEX_NO_DISPLAY_PROGRAM", marker } });
-		options.dieWithParent = true;
-		const pid_t pid = Spawn(std::filesystem::read_symlink("/proc/self/exe").string(), { "--gtest_filter=NoDisplayProgram.*" }, options);
+		const pid_t pid = SpawnSelf("NoDisplayProgram.*",
+			EnvironmentWith({ { "DISPLAY", "" }, { "WAYLAND_DISPLAY", "" }, { "ORVEX_NO_DISPLAY_PROGRAM", marker } }));
 		ASSERT_GT(pid, 0);
 		const ChildGuard guard(pid);
 		EXPECT_EQ(WaitExit(pid, 120000), std::optional<int>(0));

@@ -10,7 +10,7 @@
 #include "base/TempDir.hpp"
 #include "engine/api/Image.hpp"
 #include "engine/platform/text/Unicode.hpp"
-#include "window/XServer.hpp"
+#include "window/XvfbScreenshots.hpp"
 
 using namespace orx;
 namespace fs = std::filesystem;
@@ -38,34 +38,6 @@ namespace
 		}
 	}
 
-	template <class Condition>
-	bool WaitFor(Condition condition, const int timeoutMs)
-	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-		while (!condition())
-		{
-			if (std::chrono::steady_clock::now() > deadline)
-			{
-				return false;
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds(100));
-		}
-		return true;
-	}
-
-	std::vector<fs::path> Screenshots(const test::TempDir& dir)
-	{
-		std::vector<fs::path> files;
-		std::error_code ec;
-		for (const fs::directory_entry& entry : fs::directory_iterator(dir.nativeChild("Screenshot"), ec))
-		{
-			if (entry.path().extension() == ".png")
-			{
-				files.push_back(entry.path());
-			}
-		}
-		return files;
-	}
 }
 
 TEST(Examples, EachDrawsAndEndsOnEscape)
@@ -97,31 +69,27 @@ TEST(Examples, EachDrawsAndEndsOnEscape)
 		ASSERT_GT(pid, 0);
 		const test::ChildGuard guard(pid);
 
-		std::string wid;
-		ASSERT_TRUE(WaitFor([&] {
-			const std::string out = x.tool("/usr/bin/xdotool", { "search", "--onlyvisible", "--name", std::string("^") + c.title + "$" });
-			wid = out.substr(0, out.find('\n'));
-			return !wid.empty();
-		}, 30000)) << ReadFile(dir.nativeChild("stderr.txt"));
+		const std::string wid = test::FindWindow(x, c.title, std::chrono::seconds(30));
+		ASSERT_FALSE(wid.empty()) << ReadFile(dir.nativeChild("stderr.txt"));
 
 		// A few frames in, so that the picture is the program's own.
 		const std::string log = dir.nativeChild(std::string(c.program) + "_log.html");
-		ASSERT_TRUE(WaitFor([&] { return ReadFile(log).find("メインスレッドを開始しました") != std::string::npos; }, 30000));
+		ASSERT_TRUE(test::WaitFor([&] { return ReadFile(log).find("メインスレッドを開始しました") != std::string::npos; }, 30000));
 		std::this_thread::sleep_for(std::chrono::milliseconds(500));
 		// Held for longer than a slow frame, and pressed again while no frame saw it: a frame on a
 		// busy machine can take longer than the hold (held longer, the key would repeat).
-		ASSERT_TRUE(WaitFor([&] {
+		ASSERT_TRUE(test::WaitFor([&] {
 			x.tool("/usr/bin/xdotool", { "windowfocus", "--sync", wid, "keydown", "Print" });
 			std::this_thread::sleep_for(std::chrono::milliseconds(500));
 			x.tool("/usr/bin/xdotool", { "windowfocus", "--sync", wid, "keyup", "Print" });
-			return WaitFor([&] { return !Screenshots(dir).empty(); }, 10000);
+			return test::WaitFor([&] { return !test::ScreenshotFiles(dir.native()).empty(); }, 10000);
 		}, 60000)) << ReadFile(log);
 
 		x.tool("/usr/bin/xdotool", { "windowfocus", "--sync", wid, "key", "Escape" });
 		EXPECT_EQ(test::WaitExit(pid, 30000), std::optional<int>(0)) << ReadFile(dir.nativeChild("stderr.txt"));
 
 		// The file may still be written when it first shows; it is whole once the program ended.
-		const std::vector<fs::path> shots = Screenshots(dir);
+		const std::vector<fs::path> shots = test::ScreenshotFiles(dir.native());
 		ASSERT_EQ(shots.size(), 1u);
 		const Image shot(platform::text::FromUTF8(shots[0].string()));
 		ASSERT_EQ(shot.width(), 640u);

@@ -2,16 +2,11 @@
 // xdotool) writes a PNG of that colour in "Screenshot". The program is this test executable run
 // again in a fresh folder on the X display, with ORVEX_XVFB_PROGRAM set.
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include "base/TempDir.hpp"
 #include "core/EngineLinks.hpp"
@@ -19,8 +14,7 @@
 #include "engine/api/Image.hpp"
 #include "engine/api/System.hpp"
 #include "engine/core/Entry.hpp"
-#include "window/XServer.hpp"
-#include "window/XvfbScreenshots.hpp"
+#include "window/SelfProgram.hpp"
 // Last: the X11 headers behind it define short macro names.
 #include "window/WindowIdFile.hpp"
 
@@ -54,14 +48,6 @@ namespace orx::test
 			const std::optional<int> status = pid > 0 ? WaitExit(pid, 20000) : std::nullopt;
 			return status ? *status : -1;
 		}
-
-		// Waits for a child for up to the timeout; kills it after that.
-		int Reap(const pid_t pid, const std::chrono::milliseconds timeout)
-		{
-			const std::optional<int> status = WaitExit(pid, static_cast<int>(timeout.count()));
-			return status ? *status : -2;
-		}
-
 	}
 
 	// The program half: only when started by the test below.
@@ -83,24 +69,17 @@ namespace orx::test
 		dir.writeBytes("engine/config.ini",
 			"[Window]\niWidth = 160\niHeight = 120\nbDisplaySplash = false\nbSaveScreenshot = true\n");
 
-		const std::string self = fs::read_symlink("/proc/self/exe").string();
 		// The program starts in the folder, so that its initial path is there.
-		SpawnOptions options;
-		options.dir = dir.native();
-		options.env = EnvironmentWith({ { "DISPLAY", x.display() }, { "SDL_VIDEODRIVER", "x11" },
-			{ "SDL_AUDIODRIVER", "dummy" }, { "ORVEX_XVFB_PROGRAM", "1" } });
-		options.dieWithParent = true;
-		const pid_t pid = Spawn(self, { "--gtest_filter=XvfbProgram.RunsUntilEscape" }, options);
+		const pid_t pid = SpawnSelf("XvfbProgram.RunsUntilEscape", x.env({ { "ORVEX_XVFB_PROGRAM", "1" } }), dir.native());
 		ASSERT_GT(pid, 0);
 		const ChildGuard guard(pid);
 
-		const std::string widPath = dir.nativeChild("wid");
-		const bool started = WaitFor([&] { return fs::exists(widPath); }, 20s);
-		std::string wid;
-		std::ifstream(widPath) >> wid;
+		const std::string wid = WaitWindowId(dir, 20s);
+		const bool started = !wid.empty();
 		bool grabbed = false;
 		bool saved = false;
-		if (started && !wid.empty())
+		std::optional<int> status;
+		if (started)
 		{
 			// A few frames have been presented once the grab shows the colour.
 			grabbed = WaitFor([&] {
@@ -109,25 +88,12 @@ namespace orx::test
 			}, 10s);
 			// The key is held across a few frames, so a loaded machine cannot drop the click.
 			saved = TakeScreenshot(x, wid, dir.native(), 300, 5, 3s).has_value();
-		}
-		int status = -2;
-		for (int attempt = 0; attempt < 5 && status == -2 && started && !wid.empty(); ++attempt)
-		{
-			HoldKey(x, wid, "Escape", 300);
-			int raw = 0;
-			if (WaitFor([&] { return waitpid(pid, &raw, WNOHANG) == pid; }, 3s))
-			{
-				status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-			}
-		}
-		if (status == -2)
-		{
-			status = Reap(pid, 5s);
+			status = EndWithEscape(x, wid, pid);
 		}
 		ASSERT_TRUE(started) << "the program's window did not come up";
 		EXPECT_TRUE(grabbed) << "the window does not show the background";
 		ASSERT_TRUE(saved) << "PrintScreen wrote nothing";
-		EXPECT_EQ(status, 0);
+		EXPECT_EQ(status, std::optional<int>(0));
 
 		const std::vector<fs::path> shots = ScreenshotFiles(dir.native());
 		ASSERT_FALSE(shots.empty());

@@ -6,6 +6,7 @@
 #include "SceneFixture.hpp"
 #include "engine/api/Scene3D.hpp"
 #include "engine/api/Texture.hpp"
+#include "image/ImageTestSupport.hpp"
 
 namespace orx::test
 {
@@ -31,26 +32,13 @@ namespace orx::test
 			}
 			return differing;
 		}
-
-		// 4 x 4 squares of dark blue and pale yellow: edges inside the texture as well as around shapes.
-		Image Squares()
-		{
-			Image image(32, 32);
-			for (uint32 y = 0; y < 32; ++y)
-			{
-				for (uint32 x = 0; x < 32; ++x)
-				{
-					image.data()[y * 32 + x] = ((x / 4 + y / 4) % 2) ? Color(250, 240, 170, 255) : Color(20, 30, 90, 255);
-				}
-			}
-			return image;
-		}
 	}
 
 	TEST_F(SingleSampleScene, TheFilterOnMarkedPixelsGivesTheFilterOnEveryPixel)
 	{
 		ASSERT_EQ(graphics->sampleDesc().count, 1u);
-		const Texture texture(Squares(), true);
+		// Edges inside the texture as well as around the shapes.
+		const Texture texture(Checker(32, 4, Color(20, 30, 90, 255), Color(250, 240, 170, 255)), true);
 		Scene3D::SetCamera(Camera{ { 0, 3, -6 }, { 0, 0, 0 }, { 0, 1, 0 }, 45, 0.1, 100 });
 		scene->setAmbientLight(ColorF(0.2, 0.2, 0.2, 1));
 		Scene3D::SetLight(0, Light::Point(ColorF(4, 3.5, 3, 1), Vec3(2, 3, -3), Vec3(1, 0, 0.02)));

@@ -10,6 +10,7 @@
 #include "engine/api/Texture.hpp"
 #include "engine/base/Rect.hpp"
 #include "engine/graphics/RenderTargets.hpp"
+#include "image/ImageTestSupport.hpp"
 
 namespace orx::test
 {
@@ -74,20 +75,6 @@ namespace orx::test
 		{
 			return c.r + c.g + c.b;
 		}
-
-		// 8 x 8 squares of white and orange.
-		Image Checker()
-		{
-			Image image(64, 64);
-			for (uint32 y = 0; y < 64; ++y)
-			{
-				for (uint32 x = 0; x < 64; ++x)
-				{
-					image.data()[y * 64 + x] = ((x / 8 + y / 8) % 2) ? Color(255, 255, 255, 255) : Color(230, 120, 20, 255);
-				}
-			}
-			return image;
-		}
 	}
 
 	class ScenePixels : public SceneFixture
@@ -100,7 +87,7 @@ namespace orx::test
 			{
 				return;
 			}
-			texture = Texture(Checker(), true);
+			texture = Texture(Checker(64, 8, Color(230, 120, 20, 255), Color(255, 255, 255, 255)), true);
 			Scene3D::SetCamera(Camera{ { 0, 3, -6 }, { 0, 0, 0 }, { 0, 1, 0 }, 45, 0.1, 100 });
 			scene->setAmbientLight(ColorF(0.15, 0.15, 0.15, 1));
 			Scene3D::SetLight(0, Light::Point(ColorF(1, 0.95, 0.9, 1), Vec3(2, 3, -3), Vec3(1, 0, 0.02)));

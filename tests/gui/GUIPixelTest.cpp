@@ -3,6 +3,7 @@
 // this build (ORVEX_WRITE_GOLDEN=1 writes missing or changed ones), with spot checks of the
 // pixels a fault would change.
 #include "GUITestSupport.hpp"
+#include "image/ImageTestSupport.hpp"
 #include "engine/core/interfaces/IOrvexSprite.hpp"
 
 using namespace orx;
@@ -15,15 +16,7 @@ namespace
 	// An 8 × 8 checker of 2 × 2 squares, red and white.
 	Texture Checker()
 	{
-		Image image(8, 8);
-		for (uint32 y = 0; y < 8; ++y)
-		{
-			for (uint32 x = 0; x < 8; ++x)
-			{
-				image.data()[y * 8 + x] = ((x / 2 + y / 2) % 2) ? Color(255, 255, 255) : Color(220, 30, 30);
-			}
-		}
-		return Texture(image);
+		return Texture(orx::test::Checker(8, 2, Color(220, 30, 30), Color(255, 255, 255)));
 	}
 
 	// The pixels of the rectangle within tolerance of the colour.

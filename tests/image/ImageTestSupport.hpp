@@ -28,6 +28,20 @@ namespace orx::test
 		return image;
 	}
 
+	// size x size pixels of squares cell pixels wide, a at the top left and b beside it.
+	inline Image Checker(const uint32 size, const uint32 cell, const Color a, const Color b)
+	{
+		Image image(size, size);
+		for (uint32 y = 0; y < size; ++y)
+		{
+			for (uint32 x = 0; x < size; ++x)
+			{
+				image.data()[y * size + x] = ((x / cell + y / cell) % 2) ? b : a;
+			}
+		}
+		return image;
+	}
+
 	inline Image Opaque(Image image)
 	{
 		for (uint32 i = 0; i < image.width() * image.height(); ++i)

@@ -1,23 +1,19 @@
 // Under Xvfb, with frames much longer than a key tap (the program sleeps in every frame):
 // each PrintScreen tapped with xdotool (12 ms between press and release) writes one PNG. The
 // program is this test executable run again in a fresh folder, with ORVEX_TAP_PROGRAM set.
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
-#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include "base/TempDir.hpp"
 #include "core/EngineLinks.hpp"
 #include "engine/api/Image.hpp"
 #include "engine/api/System.hpp"
 #include "engine/core/Entry.hpp"
-#include "window/XServer.hpp"
-#include "window/XvfbScreenshots.hpp"
+#include "window/SelfProgram.hpp"
 // Last: the X11 headers behind it define short macro names.
 #include "window/WindowIdFile.hpp"
 
@@ -43,13 +39,6 @@ namespace orx::test
 				std::this_thread::sleep_for(FrameDelay);
 			}
 		}
-
-		// The end of the program's log, for a failure message.
-		std::string LogTail(const TempDir& dir)
-		{
-			const std::string log = dir.readBytes(std::string(program_invocation_short_name) + "_log.html");
-			return log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
-		}
 	}
 
 	// The program half: only when started by the test below.
@@ -71,19 +60,12 @@ namespace orx::test
 		dir.writeBytes("engine/config.ini",
 			"[Window]\niWidth = 160\niHeight = 120\nbDisplaySplash = false\nbSaveScreenshot = true\n");
 
-		SpawnOptions options;
-		options.dir = dir.native();
-		options.env = EnvironmentWith({ { "DISPLAY", x.display() }, { "SDL_VIDEODRIVER", "x11" },
-			{ "SDL_AUDIODRIVER", "dummy" }, { "ORVEX_TAP_PROGRAM", "1" } });
-		options.dieWithParent = true;
-		const pid_t pid = Spawn(fs::read_symlink("/proc/self/exe").string(), { "--gtest_filter=TapProgram.*" }, options);
+		const pid_t pid = SpawnSelf("TapProgram.*", x.env({ { "ORVEX_TAP_PROGRAM", "1" } }), dir.native());
 		ASSERT_GT(pid, 0);
 		const ChildGuard guard(pid);
 
-		ASSERT_TRUE(WaitFor([&] { return fs::exists(dir.nativeChild("wid")); }, 30s)) << "the window did not come up";
-		std::string wid;
-		std::ifstream(dir.nativeChild("wid")) >> wid;
-		ASSERT_FALSE(wid.empty());
+		const std::string wid = WaitWindowId(dir, 30s);
+		ASSERT_FALSE(wid.empty()) << "the window did not come up";
 		x.tool("/usr/bin/xdotool", { "windowfocus", "--sync", wid });
 
 		// One tap at a time: each must have written its picture before the next.
@@ -94,17 +76,7 @@ namespace orx::test
 			EXPECT_TRUE(WaitFor([&] { return ScreenshotFiles(dir.native()).size() >= static_cast<size_t>(tap); }, 20s))
 				<< "the tap was lost; pictures: " << ScreenshotFiles(dir.native()).size() << "; log:\n" << LogTail(dir);
 		}
-		int status = -1;
-		for (int attempt = 0; attempt < 5 && status == -1; ++attempt)
-		{
-			x.tool("/usr/bin/xdotool", { "windowfocus", "--sync", wid, "keydown", "Escape", "sleep", "0.5", "keyup", "Escape" });
-			int raw = 0;
-			if (WaitFor([&] { return ::waitpid(pid, &raw, WNOHANG) == pid; }, 5s))
-			{
-				status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
-			}
-		}
-		EXPECT_EQ(status, 0);
+		EXPECT_EQ(EndWithEscape(x, wid, pid), std::optional<int>(0));
 
 		// Once the program has ended: no tap was seen twice.
 		const std::vector<fs::path> shots = ScreenshotFiles(dir.native());

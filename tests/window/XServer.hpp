@@ -220,10 +220,13 @@ namespace orx::test
 
 		const std::string& display() const { return m_display; }
 
-		// This environment on the server, with SDL using X11.
-		std::vector<std::string> env() const
+		// This environment on the server, with SDL using X11, and more variables when given.
+		std::vector<std::string> env(const std::vector<std::pair<std::string, std::string>>& more = {}) const
 		{
-			return EnvironmentWith({ { "DISPLAY", m_display }, { "SDL_VIDEODRIVER", "x11" }, { "SDL_AUDIODRIVER", "dummy" } });
+			std::vector<std::pair<std::string, std::string>> changes{ { "DISPLAY", m_display }, { "SDL_VIDEODRIVER", "x11" },
+				{ "SDL_AUDIODRIVER", "dummy" } };
+			changes.insert(changes.end(), more.begin(), more.end());
+			return EnvironmentWith(changes);
 		}
 
 		std::string tool(const std::string& program, const std::vector<std::string>& args) const

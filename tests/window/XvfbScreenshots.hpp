@@ -9,27 +9,11 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+#include "base/WaitFor.hpp"
 #include "window/XServer.hpp"
 
 namespace orx::test
 {
-	// Polls condition until it holds or the timeout has passed; its last answer.
-	template <class Condition>
-	bool WaitFor(Condition condition, const std::chrono::milliseconds timeout,
-		const std::chrono::milliseconds poll = std::chrono::milliseconds(20))
-	{
-		const auto end = std::chrono::steady_clock::now() + timeout;
-		while (std::chrono::steady_clock::now() < end)
-		{
-			if (condition())
-			{
-				return true;
-			}
-			std::this_thread::sleep_for(poll);
-		}
-		return condition();
-	}
-
 	// The first visible window whose name is exactly title, waiting up to timeout; "" when none.
 	inline std::string FindWindow(const XServer& x, const std::string& title, const std::chrono::milliseconds timeout)
 	{
