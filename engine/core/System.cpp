@@ -81,10 +81,8 @@ namespace orx
 
 	CSystem::~CSystem()
 	{
-		// A start-up that failed before the sound step leaves the device opened ahead to us, and
-		// one that failed before the graphics step the GL context the driver probe kept.
+		// A start-up that failed before the sound step leaves the device opened ahead to us.
 		platform::audio::Mixer::DropDeviceOpenedAhead();
-		platform::gpu::DropProbedContext();
 		Log(5, u"エンジンを終了しました。");
 		Log(5, DateTime::Now().format(DateTimePattern));
 	}
@@ -122,19 +120,15 @@ namespace orx
 		{
 			platform::gpu::SelectSoftwareRasterizer();
 		}
-		else
+		else if (platform::window::InitVideo())
 		{
 			// The audio device may take long to start (a driver without a device shuts down
-			// slowly): it opens while video, the GL driver, the window and the rest come up, and
-			// the sound step takes it. Nothing may write the environment while that thread reads
-			// it, so a probe that falls back to the software rasterizer waits for it first.
+			// slowly): it opens while the GL driver, the window and the rest come up, and the
+			// sound step takes it. Nothing may write the environment while that thread reads it,
+			// so a probe that falls back to the software rasterizer waits for it first.
 			platform::desktop::PrepareDesktop();
-			platform::window::PrepareVideo();
 			platform::audio::Mixer::OpenDeviceAhead();
-			if (platform::window::InitVideo())
-			{
-				platform::gpu::ProbeDefaultDriver(&platform::audio::Mixer::FinishOpeningAhead);
-			}
+			platform::gpu::ProbeDefaultDriver(&platform::audio::Mixer::FinishOpeningAhead);
 		}
 
 		IOrvexSplash* splash = OrvexEngine::GetSplash();

@@ -36,21 +36,14 @@ namespace orx::platform::audio
 			std::unique_ptr<std::atomic<Mixer*>> callbackTarget;
 		};
 
-		// Starts SDL audio on the calling thread, ready for OpenStartedDevice.
-		OpenedDevice StartAudio()
-		{
-			OpenedDevice opened;
-			opened.callbackTarget = std::make_unique<std::atomic<Mixer*>>(nullptr);
-			opened.audioInit = sdl::StartSubsystems(SDL_INIT_AUDIO);
-			return opened;
-		}
-
 		// Opens the default device paused; when the chosen driver has none, SDL's dummy driver,
 		// which discards. A driver that fails may take long to shut down (ALSA stops its
 		// hot-plug thread, which polls every 100 ms): it shuts down before its subsystem is
 		// stopped, so that the stop holds the subsystem lock only briefly.
-		void OpenStartedDevice(OpenedDevice& opened, const SDL_AudioCallback callback)
+		OpenedDevice OpenDefaultDevice(const SDL_AudioCallback callback)
 		{
+			OpenedDevice opened;
+			opened.callbackTarget = std::make_unique<std::atomic<Mixer*>>(nullptr);
 			SDL_AudioSpec want{};
 			want.freq = 44100;
 			want.format = AUDIO_F32SYS;
@@ -58,8 +51,9 @@ namespace orx::platform::audio
 			want.samples = 1024;
 			want.callback = callback;
 			want.userdata = opened.callbackTarget.get();
-			if (opened.audioInit)
+			if (sdl::StartSubsystems(SDL_INIT_AUDIO))
 			{
+				opened.audioInit = true;
 				opened.device = SDL_OpenAudioDevice(nullptr, 0, &want, &opened.have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
 				if (opened.device == 0)
 				{
@@ -78,12 +72,6 @@ namespace orx::platform::audio
 					opened.dummyFallback = false;
 				}
 			}
-		}
-
-		OpenedDevice OpenDefaultDevice(const SDL_AudioCallback callback)
-		{
-			OpenedDevice opened = StartAudio();
-			OpenStartedDevice(opened, callback);
 			return opened;
 		}
 
@@ -382,19 +370,14 @@ namespace orx::platform::audio
 		{
 			return;
 		}
-		// SDL audio starts here, on the calling thread, so that only the slow part (the opening,
-		// or a failed driver's shutdown) overlaps what the caller does next.
-		ahead.opened = StartAudio();
 		try
 		{
-			ahead.thread = std::thread([&ahead] { OpenStartedDevice(ahead.opened, &Mixer::Callback); });
+			ahead.thread = std::thread([&ahead] { ahead.opened = OpenDefaultDevice(&Mixer::Callback); });
 			ahead.pending = true;
 		}
 		catch (const std::system_error&)
 		{
 			// No thread: open() opens the device itself.
-			CloseDevice(ahead.opened);
-			ahead.opened = {};
 		}
 	}
 

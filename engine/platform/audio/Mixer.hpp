@@ -171,10 +171,10 @@ namespace orx::platform::audio
 		// The mixer that open() made current, or nullptr.
 		static Mixer* Active();
 
-		// Starts SDL audio, then opens the default device on a thread of its own, so that a slow
-		// device start overlaps other work; the next open() takes that device, waiting for it
-		// when needed. Nothing may write the environment until that thread has ended. Does
-		// nothing in manual mode, while open() is set to fail, or while a device opened ahead waits.
+		// Starts opening the default device on a thread of its own, so that a slow device start
+		// overlaps other work; the next open() takes that device, waiting for it when needed.
+		// SDL video must be started already (SDL's shared start-up happens there). Does nothing
+		// in manual mode, while open() is set to fail, or while a device opened ahead waits.
 		static void OpenDeviceAhead();
 
 		// Waits until the device being opened ahead is open (or has failed to open); the next

@@ -33,24 +33,6 @@ namespace orx::platform::gpu
 	{
 		bool g_defaultDriverFailed = false;
 		bool g_defaultDriverRefused = false;
-		// A probe that found the default driver serving keeps its hidden window and context:
-		// GL stays loaded for the next window, and the next context made takes this one over.
-		SDL_Window* g_probeWindow = nullptr;
-		SDL_GLContext g_probeContext = nullptr;
-	}
-
-	void DropProbedContext()
-	{
-		if (g_probeContext)
-		{
-			SDL_GL_DeleteContext(g_probeContext);
-			g_probeContext = nullptr;
-		}
-		if (g_probeWindow)
-		{
-			SDL_DestroyWindow(g_probeWindow);
-			g_probeWindow = nullptr;
-		}
 	}
 
 	void SelectSoftwareRasterizer()
@@ -63,7 +45,6 @@ namespace orx::platform::gpu
 
 	bool ProbeDefaultDriver(void (*beforeFallback)())
 	{
-		DropProbedContext();
 		bool serves = false;
 		SetContextAttributes();
 		if (SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN))
@@ -71,22 +52,11 @@ namespace orx::platform::gpu
 			GLContext context;
 			if (!g_defaultDriverRefused && context.create(window))
 			{
-				// The device goes before the context is kept: its debug callback goes with it.
-				serves = Device().init();
+				Device device;
+				serves = device.init();
 			}
-			if (serves)
-			{
-				SDL_GL_MakeCurrent(window, nullptr);
-				g_probeWindow = window;
-				g_probeContext = static_cast<SDL_GLContext>(context.m_context);
-				context.m_context = nullptr;
-				context.m_window = nullptr;
-			}
-			else
-			{
-				context.destroy();
-				SDL_DestroyWindow(window);
-			}
+			context.destroy();
+			SDL_DestroyWindow(window);
 		}
 		g_defaultDriverFailed = !serves;
 		if (!serves)
@@ -126,20 +96,6 @@ namespace orx::platform::gpu
 		{
 			m_error = "no window";
 			return false;
-		}
-		if (g_probeContext)
-		{
-			// The probe's context serves any window of the same attributes; the probe's window
-			// goes once the context is current on this one.
-			if (SDL_GL_MakeCurrent(window, g_probeContext) == 0)
-			{
-				m_window = window;
-				m_context = g_probeContext;
-				g_probeContext = nullptr;
-				DropProbedContext();
-				return true;
-			}
-			DropProbedContext();
 		}
 		SetContextAttributes();
 		SDL_GLContext context = SDL_GL_CreateContext(window);

@@ -18,14 +18,9 @@ namespace orx::platform::gpu
 	// Before the first GL window: tries the default driver on a hidden window of its own. When it
 	// cannot serve (no GL 3.3 core context, or one the device refuses), the software rasterizer
 	// is selected; the probe's window is gone by then, so SDL loads GL anew for the next window.
-	// When it serves, its window and context are kept, released from the calling thread, and the
-	// next GLContext::create takes the context over. Video must be started. True when the default
-	// driver serves. beforeFallback, when given, runs before the environment is changed for the
-	// software rasterizer.
+	// Video must be started. True when the default driver serves. beforeFallback, when given,
+	// runs before the environment is changed for the software rasterizer.
 	bool ProbeDefaultDriver(void (*beforeFallback)() = nullptr);
-
-	// Destroys the context and window a probe kept and no GLContext took (nothing when none).
-	void DropProbedContext();
 
 	// Whether the last probe found the default driver unable to serve.
 	bool DefaultDriverFailed();
@@ -46,8 +41,7 @@ namespace orx::platform::gpu
 		GLContext(const GLContext&) = delete;
 		GLContext& operator=(const GLContext&) = delete;
 
-		// Creates the context on the window, or takes over the one a probe kept, and makes it
-		// current on the calling thread.
+		// Creates the context on the window and makes it current on the calling thread.
 		bool create(SDL_Window* window);
 		bool makeCurrent();
 		// Leaves the calling thread without a current context.
@@ -59,8 +53,6 @@ namespace orx::platform::gpu
 		const std::string& error() const { return m_error; }
 
 	private:
-		friend bool ProbeDefaultDriver(void (*beforeFallback)());
-
 		SDL_Window* m_window = nullptr;
 		void* m_context = nullptr;
 		std::string m_error;

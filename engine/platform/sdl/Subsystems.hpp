@@ -1,5 +1,5 @@
 // SDL's subsystems started and stopped one call at a time: SDL counts them without a lock, and
-// the audio device opens on a thread of its own while the primary thread starts video and input.
+// the audio device opens on a thread of its own while the primary thread starts input.
 #pragma once
 #include <cstdint>
 

@@ -14,8 +14,12 @@ namespace orx::platform::window
 		bool g_started = false;
 	}
 
-	void PrepareVideo()
+	bool InitVideo()
 	{
+		if (g_started)
+		{
+			return true;
+		}
 		// The engine keeps running when its window loses focus, and the screen saver stays off.
 		SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 		SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
@@ -24,15 +28,6 @@ namespace orx::platform::window
 		// The splash's window surface must stay in software: an accelerated one would bring a
 		// second GL context and take the engine's off this thread.
 		SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-	}
-
-	bool InitVideo()
-	{
-		if (g_started)
-		{
-			return true;
-		}
-		PrepareVideo();
 		if (!sdl::StartSubsystems(SDL_INIT_VIDEO | SDL_INIT_EVENTS))
 		{
 			return false;

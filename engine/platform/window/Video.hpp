@@ -20,10 +20,6 @@ namespace orx::platform::window
 		std::int32_t h = 0;
 	};
 
-	// Sets the SDL hints video starts with. InitVideo does it too; called early, it keeps SDL's
-	// hint list unchanged while another thread reads it.
-	void PrepareVideo();
-
 	// Starts SDL video and events once, on the calling thread, which becomes the primary
 	// thread; false with SDL's reason in LastVideoError when it cannot start.
 	bool InitVideo();
