@@ -288,6 +288,10 @@ int main(int argc, char** argv)
 		driver ? driver : "default", rounds, g_frames, load[0], load[1], load[2]);
 	std::printf("%-28s %10s %10s %8s\n", "", "engine ms", "bare ms", "ratio");
 	std::printf("%-28s %10.2f %10.2f %8.2f\n", "start-up to first Update", es, bs, bs > 0 ? es / bs : 0.0);
+	// The first round loads and compiles what later rounds in this process find ready: it is the
+	// start a player sees.
+	const double es0 = engineStartup.front(), bs0 = bareStartup.front();
+	std::printf("%-28s %10.2f %10.2f %8.2f\n", "  ... first round alone", es0, bs0, bs0 > 0 ? es0 / bs0 : 0.0);
 	std::printf("%-28s %10.4f %10.4f %8.2f\n", "empty frame", ef, bf, bf > 0 ? ef / bf : 0.0);
 	std::printf("engine presents that cleared the window: %llu of %d\n", static_cast<unsigned long long>(presentsByClear),
 		rounds * g_frames);
