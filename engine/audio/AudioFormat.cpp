@@ -284,7 +284,7 @@ namespace orx
 		}
 
 		// Appends count frames of a link's interleaved 16-bit samples; false for more than two channels.
-		bool appendVorbisFrames(std::vector<WaveSample>& out, const int16* samples, const size_t count, const int channels)
+		bool appendVorbisFrames(std::vector<WaveSample, LargeAllocator<WaveSample>>& out, const int16* samples, const size_t count, const int channels)
 		{
 			if (channels != 1 && channels != 2)
 			{
@@ -326,7 +326,7 @@ namespace orx
 			const uint32 rate = info->rate > 0 ? static_cast<uint32>(std::min<long>(info->rate, 0x7FFFFFFF)) : 44100;
 
 			// The stated total only sizes the first reservation: a damaged file may state anything.
-			std::vector<WaveSample> frames;
+			std::vector<WaveSample, LargeAllocator<WaveSample>> frames;
 			const ogg_int64_t total = ov_pcm_total(&vf, -1);
 			if (total > 0)
 			{

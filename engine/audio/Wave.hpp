@@ -1,6 +1,7 @@
 // Wave: the engine's 16-bit stereo sample buffer, and AudioFormat, the audio file codes.
 #pragma once
 #include <vector>
+#include "engine/base/LargeAllocator.hpp"
 #include "engine/base/String.hpp"
 #include "engine/base/Types.hpp"
 
@@ -78,7 +79,8 @@ namespace orx
 		static Wave load(const FilePath& path);
 
 	private:
-		std::vector<WaveSample> m_samples;
+		// A few minutes of sound are tens of megabytes.
+		std::vector<WaveSample, LargeAllocator<WaveSample>> m_samples;
 		uint32 m_samplingRate = DefaultSamplingRate;
 	};
 }
