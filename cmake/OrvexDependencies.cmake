@@ -8,7 +8,7 @@ set(ORVEX_PKG_MODULES
   sdl2 epoxy zlib libpng libturbojpeg libopenjp2 libwebp libwebpmux libtiff-4
   ogg vorbis vorbisenc vorbisfile
   libavformat libavcodec libswresample libavutil
-  fluidsynth libcurl freetype2 fontconfig gtk+-3.0)
+  fluidsynth libcurl freetype2 fontconfig gtk+-3.0 x11)
 pkg_check_modules(ORVEX_DEPS REQUIRED IMPORTED_TARGET ${ORVEX_PKG_MODULES})
 find_library(GIF_LIBRARY gif REQUIRED)
 find_path(GIF_INCLUDE_DIR gif_lib.h REQUIRED)

@@ -13,6 +13,9 @@
 
 namespace orx::test
 {
+	// In DestroyedWindow.cpp, away from the X headers' macros.
+	void MakeRequestsOnADestroyedWindow();
+
 	namespace
 	{
 		namespace fs = std::filesystem;
@@ -318,6 +321,16 @@ namespace orx::test
 		other.join();
 		EXPECT_FALSE(result.has_value());
 		// The next dialog still works.
+		pd::DialogAnswer red{ Action::Confirm };
+		red.color = 0x0000FF;
+		run(red, [&] { result = Dialogs().getColor(); });
+		EXPECT_EQ(result, Color(255, 0, 0, 255));
+	}
+
+	TEST_F(DialogTest, RequestsOnAWindowAnotherClientDestroyedLeaveTheProgramRunning)
+	{
+		MakeRequestsOnADestroyedWindow();
+		Optional<Color> result;
 		pd::DialogAnswer red{ Action::Confirm };
 		red.color = 0x0000FF;
 		run(red, [&] { result = Dialogs().getColor(); });

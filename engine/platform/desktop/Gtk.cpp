@@ -1,6 +1,7 @@
 // GTK start-up and its event pump.
 #include "engine/platform/desktop/Gtk.hpp"
 #include <atomic>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 namespace orx::platform::desktop
@@ -15,6 +16,20 @@ namespace orx::platform::desktop
 		};
 
 		std::atomic<int> g_state{ NotTried };
+
+		// GDK's X error handler ends the program on any error no trap of its own expects. A window
+		// another client destroys (a dialog closed from outside) fails the requests GTK makes on it
+		// before GTK hears of the destruction: those errors pass; the rest still go to GDK.
+		XErrorHandler g_gdkErrorHandler = nullptr;
+
+		int PassErrorsOnDestroyedWindows(Display* const display, XErrorEvent* const error)
+		{
+			if (error->error_code == BadWindow || error->error_code == BadDrawable)
+			{
+				return 0;
+			}
+			return g_gdkErrorHandler ? g_gdkErrorHandler(display, error) : 0;
+		}
 	}
 
 	void PrepareDesktop()
@@ -31,7 +46,12 @@ namespace orx::platform::desktop
 			gtk_disable_setlocale();
 			gdk_set_allowed_backends("x11");
 			PrepareDesktop();
-			g_state.store(gtk_init_check(nullptr, nullptr) ? Started : NoDisplay);
+			const bool started = gtk_init_check(nullptr, nullptr);
+			if (started)
+			{
+				g_gdkErrorHandler = XSetErrorHandler(&PassErrorsOnDestroyedWindows);
+			}
+			g_state.store(started ? Started : NoDisplay);
 		}
 		return g_state.load() == Started;
 	}
