@@ -283,12 +283,12 @@ int main(int argc, char** argv)
 		const std::filesystem::path copy = std::filesystem::temp_directory_path() / ("HueDuelBench-" + std::to_string(getpid()));
 		std::error_code error;
 		std::filesystem::copy(runDir, copy, std::filesystem::copy_options::recursive, error);
-		std::ofstream(copy / "engine" / "config.ini") << "[D3D11]\neDriverType = WARP\n";
 		if (error)
 		{
 			std::fprintf(stderr, "cannot copy %s: %s\n", runDir.c_str(), error.message().c_str());
 			return 1;
 		}
+		std::ofstream(copy / "engine" / "config.ini") << "[D3D11]\neDriverType = WARP\n";
 		runDir = copy;
 	}
 	if (chdir(runDir.c_str()) != 0)

@@ -35,9 +35,7 @@ namespace
 		return units;
 	}
 
-	using Decoder = size_t (*)(const unsigned char*, size_t, char16_t*, size_t&);
-
-	std::u16string DecodeWith(const Decoder decoder, const std::vector<unsigned char>& padded, const size_t size, size_t& taken)
+	std::u16string DecodeWith(const orx::detail::UTF8LineDecoder decoder, const std::vector<unsigned char>& padded, const size_t size, size_t& taken)
 	{
 		std::vector<char16_t> units(size + orx::detail::UTF8DecodePadding);
 		return std::u16string(units.data(), decoder(padded.data(), size, units.data(), taken));
