@@ -1,6 +1,8 @@
 // Clearing a target again to the value it already holds is skipped; whatever wrote to it in
 // between (a draw, a copy, another clear) makes the next clear happen. A present of a back
-// buffer that holds only its clear colour clears the window instead of blitting.
+// buffer that holds only its clear colour clears the window instead of blitting. A target made
+// without contents gets its storage at its first use; the clears before that give it the bytes
+// a clear of made storage gives.
 #include <array>
 #include <optional>
 #include <gtest/gtest.h>
@@ -176,6 +178,7 @@ void main() { color = vec4(0.0, 1.0, 0.0, 1.0); }
 			{ "a stencil write between", { DepthStep::Clear1, DepthStep::DrawWritingStencil, DepthStep::Clear1 }, true },
 			{ "a depth-only clear keeps the stencil", { DepthStep::Clear1, DepthStep::DrawWritingStencil,
 				DepthStep::ClearDepthOnly1 }, false },
+			{ "a depth-only clear of a buffer with no storage yet", { DepthStep::ClearDepthOnly1 }, true },
 		};
 		for (const Case& c : cases)
 		{
@@ -208,6 +211,139 @@ void main() { color = vec4(0.0, 1.0, 0.0, 1.0); }
 				}
 			}
 			EXPECT_EQ(probePasses(), c.probePasses);
+		}
+	}
+
+	TEST_F(RepeatedClearFixture, ClearsBeforeTheStorageIsMadeGiveTheBytesOfClearsAfter)
+	{
+		struct Case
+		{
+			const char* name;
+			uint32_t format;
+			uint32_t samples;
+			float colour[4];
+		};
+		const Case cases[] = {
+			{ "8-bit colour", gpu::Format::R8G8B8A8_Unorm, 1, { 0.2f, 0.4f, 0.6f, 1.0f } },
+			{ "half floats", gpu::Format::R16G16B16A16_Float, 1, { 0.1f, 0.5f, 2.0f, 0.7f } },
+			{ "one float", gpu::Format::R32_Float, 1, { 0.3f, 0, 0, 0 } },
+			{ "10-10-10-2 at a half", gpu::Format::R10G10B10A2_Unorm, 1, { 0.5f, 0.5f, 0.5f, 0 } },
+			{ "4 samples", gpu::Format::R8G8B8A8_Unorm, 4, { 11 / 255.f, 22 / 255.f, 33 / 255.f, 1 } },
+		};
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			const auto make = [&] {
+				gpu::Texture2DDesc desc;
+				desc.width = 5;
+				desc.height = 3;
+				desc.format = c.format;
+				desc.sample = { c.samples, 0 };
+				desc.bindFlags = gpu::Bind::RenderTarget | (c.samples == 1 ? gpu::Bind::ShaderResource : 0u);
+				std::shared_ptr<gpu::Texture2D> texture;
+				EXPECT_EQ(device.createTexture2D(desc, nullptr, texture), gpu::Result::Ok);
+				std::shared_ptr<gpu::RenderTargetView> view;
+				EXPECT_EQ(device.createRenderTargetView(texture, view), gpu::Result::Ok);
+				return view;
+			};
+			const auto late = make();
+			const auto early = make();
+			ASSERT_TRUE(late && early);
+			EXPECT_FALSE(late->texture()->hasStorage());
+			early->texture()->glName();
+			ASSERT_TRUE(early->texture()->hasStorage());
+			context->ClearRenderTargetView(late, c.colour);
+			context->ClearRenderTargetView(early, c.colour);
+			EXPECT_FALSE(late->texture()->hasStorage()) << "a clear alone makes no storage";
+			const auto bytes = [&](const std::shared_ptr<gpu::RenderTargetView>& view) {
+				if (c.samples == 1)
+				{
+					return readBack(view->texture());
+				}
+				const auto resolved = makeTarget(5, 3, c.format);
+				context->ResolveSubresource(resolved->texture(), view->texture());
+				return readBack(resolved->texture());
+			};
+			const std::vector<uint8_t> lateBytes = bytes(late);
+			EXPECT_TRUE(late->texture()->hasStorage());
+			EXPECT_EQ(lateBytes, bytes(early));
+		}
+	}
+
+	TEST_F(RepeatedClearFixture, ACopyIntoPartOfATargetWithNoStorageKeepsItsClearAround)
+	{
+		const float red[4] = { 1, 0, 0, 1 };
+		context->ClearRenderTargetView(target, red);
+		ASSERT_FALSE(target->texture()->hasStorage());
+		gpu::Box box;
+		box.right = 2;
+		box.bottom = 2;
+		context->CopySubresourceRegion(target->texture(), 1, 1, green->texture(), box);
+		const auto bytes = readBack(target->texture());
+		for (uint32_t y = 0; y < 4; ++y)
+		{
+			for (uint32_t x = 0; x < 4; ++x)
+			{
+				const bool copied = x >= 1 && x < 3 && y >= 1 && y < 3;
+				const size_t i = (y * 4 + x) * 4;
+				EXPECT_EQ(bytes[i], copied ? 0 : 255) << x << "," << y;
+				EXPECT_EQ(bytes[i + 1], copied ? 255 : 0) << x << "," << y;
+			}
+		}
+	}
+
+	// Until a frame draws into a target it takes no memory: an empty frame none, 2D only "Main"
+	// and its depth, 3D the scene's targets and "Main" (the filtered picture goes there with no
+	// depth). A resize makes new targets, again with none.
+	TEST_F(GraphicsFixture, TargetsTakeStorageOnlyOnceAFrameDrawsIntoThem)
+	{
+		enum class Draw { Nothing, Rect, Sphere, Resize };
+		struct Frame
+		{
+			const char* name;
+			Draw draw;
+			bool main;
+			bool mainDepth;
+			bool scene;
+		};
+		const Frame frames[] = {
+			{ "empty", Draw::Nothing, false, false, false },
+			{ "a rectangle", Draw::Rect, true, true, false },
+			{ "empty after it", Draw::Nothing, true, true, false },
+			{ "a sphere", Draw::Sphere, true, true, true },
+			{ "a resize", Draw::Resize, false, false, false },
+			{ "a sphere after it", Draw::Sphere, true, false, true },
+		};
+		const D3D11RenderTargetManager& targets = graphics->renderTargets();
+		const auto colour = [&](const char16_t* name) {
+			const D3D11RenderTarget* t = targets.target(name);
+			return t && t->texture()->hasStorage();
+		};
+		const auto depth = [&](const char16_t* name) {
+			const D3D11DepthStencil* d = targets.depthStencil(name);
+			return d && d->texture()->hasStorage();
+		};
+		graphics->clear();
+		for (const Frame& frame : frames)
+		{
+			SCOPED_TRACE(frame.name);
+			switch (frame.draw)
+			{
+			case Draw::Rect: OrvexEngine::GetSprite()->drawRect(0, 0, 32, 48, Color(255, 0, 0, 255)); break;
+			case Draw::Sphere: Sphere(Vec3(0, 1, 2), 1.5).draw(ColorF(0.2, 0.9, 0.4, 1)); break;
+			case Draw::Resize: ASSERT_TRUE(graphics->ResizeBuffer(40, 30)); break;
+			case Draw::Nothing: break;
+			}
+			ASSERT_TRUE(graphics->render());
+			graphics->present();
+			graphics->clear();
+			EXPECT_EQ(colour(u"Main"), frame.main);
+			EXPECT_EQ(depth(u"Main"), frame.mainDepth);
+			for (const char16_t* name : { u"G-Buffer.Albedo", u"G-Buffer.Depth", u"G-Buffer.Normal", u"LightAccumulation", u"Finalized" })
+			{
+				EXPECT_EQ(colour(name), frame.scene) << std::string(name, name + std::char_traits<char16_t>::length(name));
+			}
+			EXPECT_EQ(depth(u"G-Buffer"), frame.scene);
 		}
 	}
 

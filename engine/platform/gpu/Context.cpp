@@ -617,6 +617,16 @@ namespace orx::platform::gpu
 		{
 			return;
 		}
+		Texture2D& texture = *view->texture();
+		if (!texture.hasStorage())
+		{
+			texture.m_pendingClear.colour = true;
+			std::memcpy(texture.m_pendingClear.colourValue, color, sizeof texture.m_pendingClear.colourValue);
+			texture.written();
+			cleared.colour = true;
+			std::memcpy(cleared.colourValue, color, sizeof cleared.colourValue);
+			return;
+		}
 		Impl& s = *m_impl;
 		glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.scratchFbo);
 		Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, view->texture().get());
@@ -647,29 +657,47 @@ namespace orx::platform::gpu
 		{
 			return;
 		}
-		Impl& s = *m_impl;
-		glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.scratchFbo);
-		Attach(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, view->texture().get());
-		const GLenum none = GL_NONE;
-		glDrawBuffers(1, &none);
-		glDisable(GL_SCISSOR_TEST);
-		glDepthMask(GL_TRUE);
-		glStencilMask(0xFF);
-		if ((flags & ClearFlag::Depth) && (flags & ClearFlag::Stencil))
+		Texture2D& texture = *view->texture();
+		if (!texture.hasStorage())
 		{
-			glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencil);
-		}
-		else if (flags & ClearFlag::Depth)
-		{
-			glClearBufferfv(GL_DEPTH, 0, &depth);
+			Texture2D::Cleared& pending = texture.m_pendingClear;
+			if (flags & ClearFlag::Depth)
+			{
+				pending.depth = true;
+				pending.depthValue = depth;
+			}
+			if (flags & ClearFlag::Stencil)
+			{
+				pending.stencil = true;
+				pending.stencilValue = stencil;
+			}
 		}
 		else
 		{
-			const GLint value = stencil;
-			glClearBufferiv(GL_STENCIL, 0, &value);
+			Impl& s = *m_impl;
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.scratchFbo);
+			Attach(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, &texture);
+			const GLenum none = GL_NONE;
+			glDrawBuffers(1, &none);
+			glDisable(GL_SCISSOR_TEST);
+			glDepthMask(GL_TRUE);
+			glStencilMask(0xFF);
+			if ((flags & ClearFlag::Depth) && (flags & ClearFlag::Stencil))
+			{
+				glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencil);
+			}
+			else if (flags & ClearFlag::Depth)
+			{
+				glClearBufferfv(GL_DEPTH, 0, &depth);
+			}
+			else
+			{
+				const GLint value = stencil;
+				glClearBufferiv(GL_STENCIL, 0, &value);
+			}
+			Attach(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, nullptr);
+			s.framebufferDirty = s.depthDirty = s.rasterizerDirty = true;
 		}
-		Attach(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, nullptr);
-		s.framebufferDirty = s.depthDirty = s.rasterizerDirty = true;
 		const Texture2D::Cleared before = cleared;
 		view->texture()->written();
 		if (!(flags & ClearFlag::Depth))

@@ -43,6 +43,59 @@ namespace orx::platform::gpu
 			}();
 			(void)once;
 		}
+
+		// The storage of every level of the texture bound on the scratch unit, with the initial
+		// contents where given.
+		void AllocateLevels(const Texture2D& texture, const GLFormat& format, const SubresourceData* initial)
+		{
+			const Texture2DDesc& desc = texture.desc();
+			if (desc.sample.count > 1)
+			{
+				glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, static_cast<GLsizei>(desc.sample.count), format.internal,
+					static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height), GL_TRUE);
+				return;
+			}
+			const uint32_t pixelSize = FormatSize(desc.format);
+			glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+			uint32_t w = desc.width;
+			uint32_t h = desc.height;
+			for (uint32_t level = 0; level < desc.mipLevels; ++level)
+			{
+				const SubresourceData* data = (initial && initial[level].data) ? &initial[level] : nullptr;
+				glPixelStorei(GL_UNPACK_ROW_LENGTH,
+					(data && data->rowPitch && pixelSize) ? static_cast<GLint>(data->rowPitch / pixelSize) : 0);
+				glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(format.internal),
+					static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, format.format, format.type,
+					data ? data->data : nullptr);
+				w = std::max(1u, w / 2);
+				h = std::max(1u, h / 2);
+			}
+			glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+		}
+	}
+
+	void Texture2D::makeStorage() const
+	{
+		m_storagePending = false;
+		GLFormat format;
+		TextureFormat(m_desc.format, format);
+		const GLenum target = multisampled() ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
+		glActiveTexture(ScratchUnit);
+		glBindTexture(target, m_name);
+		AllocateLevels(*this, format, nullptr);
+		glBindTexture(target, 0);
+		const Cleared clear = std::exchange(m_pendingClear, {});
+		if (format.depth && (clear.depth || clear.stencil))
+		{
+			// What one clear left unset stays as fresh storage has it.
+			const struct { float depth; uint32_t stencil; } value = { clear.depth ? clear.depthValue : 0.0f,
+				clear.stencil ? clear.stencilValue : 0u };
+			glClearTexImage(m_name, 0, GL_DEPTH_STENCIL, GL_FLOAT_32_UNSIGNED_INT_24_8_REV, &value);
+		}
+		else if (!format.depth && clear.colour)
+		{
+			glClearTexImage(m_name, 0, GL_RGBA, GL_FLOAT, clear.colourValue);
+		}
 	}
 
 	uint64_t Texture2D::NextVersion()
@@ -193,6 +246,7 @@ namespace orx::platform::gpu
 			KeepFreedHeapPages();
 		}
 		glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
+		m_clearTexture = epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_clear_texture");
 		m_anisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")
 			|| epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
 		return glGetError() == GL_NO_ERROR;
@@ -269,31 +323,24 @@ namespace orx::platform::gpu
 		collectPendingErrors();
 		glActiveTexture(ScratchUnit);
 		glGenTextures(1, &texture->m_name);
+		texture->m_storagePending = m_clearTexture && !initial && desc.usage == Usage::Default
+			&& (desc.bindFlags & (Bind::RenderTarget | Bind::DepthStencil));
 		if (desc.sample.count > 1)
 		{
 			glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, texture->m_name);
-			glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, static_cast<GLsizei>(desc.sample.count), format.internal,
-				static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height), GL_TRUE);
+			if (!texture->m_storagePending)
+			{
+				AllocateLevels(*texture, format, nullptr);
+			}
 			glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
 		}
 		else
 		{
 			glBindTexture(GL_TEXTURE_2D, texture->m_name);
-			glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-			uint32_t w = desc.width;
-			uint32_t h = desc.height;
-			for (uint32_t level = 0; level < desc.mipLevels; ++level)
+			if (!texture->m_storagePending)
 			{
-				const SubresourceData* data = (initial && initial[level].data) ? &initial[level] : nullptr;
-				glPixelStorei(GL_UNPACK_ROW_LENGTH,
-					(data && data->rowPitch && pixelSize) ? static_cast<GLint>(data->rowPitch / pixelSize) : 0);
-				glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(format.internal),
-					static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, format.format, format.type,
-					data ? data->data : nullptr);
-				w = std::max(1u, w / 2);
-				h = std::max(1u, h / 2);
+				AllocateLevels(*texture, format, initial);
 			}
-			glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 			// Incomplete chains sample black: the last level is the last one given.
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(desc.mipLevels - 1));

@@ -200,8 +200,18 @@ namespace orx::platform::gpu
 	public:
 		~Texture2D();
 		const Texture2DDesc& desc() const { return m_desc; }
-		uint32_t glName() const { return m_name; }
+		// Makes the storage of a target that has none yet; the context must be current.
+		uint32_t glName() const
+		{
+			if (m_storagePending)
+			{
+				makeStorage();
+			}
+			return m_name;
+		}
 		bool multisampled() const { return m_desc.sample.count > 1; }
+		// False while a target made without contents has had no storage yet.
+		bool hasStorage() const { return !m_storagePending; }
 
 	private:
 		friend class Device;
@@ -227,6 +237,13 @@ namespace orx::platform::gpu
 		std::vector<uint8_t> m_memory; // staging contents, tightly packed rows
 		uint32_t m_rowPitch = 0;
 		Cleared m_cleared;
+		// A render target or depth buffer made without contents gets its storage when a call
+		// first needs the texture, not when it is made: one that is only ever cleared takes no
+		// memory. Clears before that are kept here and given to the new storage; what no clear
+		// set reads as zero, as fresh storage does.
+		void makeStorage() const;
+		mutable bool m_storagePending = false;
+		mutable Cleared m_pendingClear;
 	};
 
 	class ShaderResourceView
@@ -434,6 +451,7 @@ namespace orx::platform::gpu
 		uint64_t m_nextShaderId = 1;
 		int32_t m_maxSamples = 1;
 		bool m_anisotropy = false;
+		bool m_clearTexture = false; // glClearTexImage, which storage made late needs for its clears
 		bool m_debugOutput = false;
 		std::vector<std::string> m_errors;
 		std::vector<std::string> m_reportedErrors;
