@@ -3,6 +3,8 @@
 // present with swap interval 1 on a window of the same framebuffer format (no depth, no stencil)
 // and wait for the GPU after every frame, so that queued work is counted on both. The bare
 // context then runs the GL steps the engine's present may take, each alone, to show their cost.
+// After its empty frames the engine draws a rectangle, then a box, twice each: the first of each
+// pays for the targets' storage, which is made when a frame first draws into them.
 // Runs in a temporary working directory whose engine folder links to the staged one.
 // Usage: bench_StartupBench [rounds] [frames]
 #include <algorithm>
@@ -16,8 +18,7 @@
 #include <vector>
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include "engine/api/System.hpp"
-#include "engine/api/Window.hpp"
+#include "engine/api/Orvex.hpp"
 #include "engine/core/Entry.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/graphics/Graphics.hpp"
@@ -33,6 +34,8 @@ namespace
 	double g_startupMs = 0;
 	double g_frameMs = 0;
 	uint64_t g_presentsByClear = 0;
+	// A frame drawing a rectangle, then one drawing a box, each twice: [kind][first, second].
+	double g_drawnMs[2][2] = {};
 
 	// The GL steps of a present, timed alone on the bare window: what the engine's empty frame
 	// does now, and what it did before (and still does after a frame that drew).
@@ -73,17 +76,39 @@ namespace
 		}
 		g_frameMs = MsSince(start) / g_frames;
 		g_presentsByClear = swapChain ? swapChain->presentsByClear() - byClear : 0;
+		for (int kind = 0; kind < 2; ++kind)
+		{
+			for (int i = 0; i < 2; ++i)
+			{
+				const Clock::time_point drawn = Clock::now();
+				if (kind == 0)
+				{
+					orx::Rect(40, 100, 200, 120).draw(orx::Color(230, 120, 60));
+				}
+				else
+				{
+					orx::Box(orx::Vec3(0, 0, 4), 1.5).draw(orx::ColorF(0.9, 0.3, 0.3));
+				}
+				if (!orx::System::Update())
+				{
+					return;
+				}
+				glFinish();
+				g_drawnMs[kind][i] = MsSince(drawn);
+			}
+		}
 	}
 
 	bool RunEngineOnce(double& startupMs, double& frameMs)
 	{
 		g_startupMs = g_frameMs = 0;
 		g_presentsByClear = 0;
+		g_drawnMs[1][1] = 0;
 		g_runStart = Clock::now();
 		const int status = orx::RunEngine(&EngineMain);
 		startupMs = g_startupMs;
 		frameMs = g_frameMs;
-		return status == 0 && g_frameMs > 0;
+		return status == 0 && g_drawnMs[1][1] > 0;
 	}
 
 	// One frame of a step on the bare window: w x h, with the multisampled target, its resolve
@@ -248,6 +273,7 @@ int main(int argc, char** argv)
 	orx::platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
 
 	std::vector<double> engineStartup, engineFrame, bareStartup, bareFrame;
+	std::vector<double> drawn[2][2];
 	std::vector<std::vector<double>> steps(StepCount);
 	uint64_t presentsByClear = 0;
 	bool ok = true;
@@ -266,6 +292,13 @@ int main(int argc, char** argv)
 		engineStartup.push_back(s);
 		engineFrame.push_back(f);
 		presentsByClear += g_presentsByClear;
+		for (int kind = 0; kind < 2; ++kind)
+		{
+			for (int i = 0; i < 2; ++i)
+			{
+				drawn[kind][i].push_back(g_drawnMs[kind][i]);
+			}
+		}
 	}
 	fs::current_path(previous);
 	std::error_code ec;
@@ -295,6 +328,14 @@ int main(int argc, char** argv)
 	std::printf("%-28s %10.4f %10.4f %8.2f\n", "empty frame", ef, bf, bf > 0 ? ef / bf : 0.0);
 	std::printf("engine presents that cleared the window: %llu of %d\n", static_cast<unsigned long long>(presentsByClear),
 		rounds * g_frames);
+	std::printf("%-28s %10s %10s %8s\n", "engine frames that draw", "first ms", "next ms", "ratio");
+	const char* const drawnNames[2] = { "a rectangle", "a box" };
+	for (int kind = 0; kind < 2; ++kind)
+	{
+		const double first = Median(drawn[kind][0]), next = Median(drawn[kind][1]);
+		std::printf("  %-26s %10.2f %10.2f %8.2f\n", drawnNames[kind], first, next, next > 0 ? first / next : 0.0);
+	}
+	std::printf("  ... first round alone      %10.2f %10.2f  (rectangle, box)\n", drawn[0][0].front(), drawn[1][0].front());
 	std::printf("present steps on the bare window (ms a frame, ratio to clearing the window):\n");
 	const double clearMs = Median(steps[ClearWindow]);
 	for (int step = 0; step < StepCount; ++step)
