@@ -617,29 +617,31 @@ namespace orx::platform::gpu
 		{
 			return;
 		}
+		// Marks in a record the colour this clear gives.
+		const auto record = [&](Texture2D::Cleared& into) {
+			into.colour = true;
+			std::memcpy(into.colourValue, color, sizeof into.colourValue);
+		};
 		Texture2D& texture = *view->texture();
 		if (!texture.hasStorage())
 		{
-			texture.m_pendingClear.colour = true;
-			std::memcpy(texture.m_pendingClear.colourValue, color, sizeof texture.m_pendingClear.colourValue);
-			texture.written();
-			cleared.colour = true;
-			std::memcpy(cleared.colourValue, color, sizeof cleared.colourValue);
-			return;
+			record(texture.m_pendingClear);
 		}
-		Impl& s = *m_impl;
-		glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.scratchFbo);
-		Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, view->texture().get());
-		const GLenum buffer = GL_COLOR_ATTACHMENT0;
-		glDrawBuffers(1, &buffer);
-		glDisable(GL_SCISSOR_TEST);
-		glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-		glClearBufferfv(GL_COLOR, 0, color);
-		Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr);
-		s.framebufferDirty = s.blendDirty = s.rasterizerDirty = true;
-		view->texture()->written();
-		cleared.colour = true;
-		std::memcpy(cleared.colourValue, color, sizeof cleared.colourValue);
+		else
+		{
+			Impl& s = *m_impl;
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.scratchFbo);
+			Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, &texture);
+			const GLenum buffer = GL_COLOR_ATTACHMENT0;
+			glDrawBuffers(1, &buffer);
+			glDisable(GL_SCISSOR_TEST);
+			glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+			glClearBufferfv(GL_COLOR, 0, color);
+			Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr);
+			s.framebufferDirty = s.blendDirty = s.rasterizerDirty = true;
+		}
+		texture.written();
+		record(cleared);
 	}
 
 	void Context::ClearDepthStencilView(const std::shared_ptr<DepthStencilView>& view, const uint32_t flags,
@@ -657,20 +659,23 @@ namespace orx::platform::gpu
 		{
 			return;
 		}
-		Texture2D& texture = *view->texture();
-		if (!texture.hasStorage())
-		{
-			Texture2D::Cleared& pending = texture.m_pendingClear;
+		// Marks in a record the values this clear gives.
+		const auto record = [&](Texture2D::Cleared& into) {
 			if (flags & ClearFlag::Depth)
 			{
-				pending.depth = true;
-				pending.depthValue = depth;
+				into.depth = true;
+				into.depthValue = depth;
 			}
 			if (flags & ClearFlag::Stencil)
 			{
-				pending.stencil = true;
-				pending.stencilValue = stencil;
+				into.stencil = true;
+				into.stencilValue = stencil;
 			}
+		};
+		Texture2D& texture = *view->texture();
+		if (!texture.hasStorage())
+		{
+			record(texture.m_pendingClear);
 		}
 		else
 		{
@@ -698,28 +703,11 @@ namespace orx::platform::gpu
 			Attach(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, nullptr);
 			s.framebufferDirty = s.depthDirty = s.rasterizerDirty = true;
 		}
-		const Texture2D::Cleared before = cleared;
-		view->texture()->written();
-		if (!(flags & ClearFlag::Depth))
-		{
-			cleared.depth = before.depth;
-			cleared.depthValue = before.depthValue;
-		}
-		if (!(flags & ClearFlag::Stencil))
-		{
-			cleared.stencil = before.stencil;
-			cleared.stencilValue = before.stencilValue;
-		}
-		if (flags & ClearFlag::Depth)
-		{
-			cleared.depth = true;
-			cleared.depthValue = depth;
-		}
-		if (flags & ClearFlag::Stencil)
-		{
-			cleared.stencil = true;
-			cleared.stencilValue = stencil;
-		}
+		// The part this clear leaves alone keeps what the last clear of it left.
+		Texture2D::Cleared held = cleared;
+		texture.written();
+		record(held);
+		cleared = held;
 	}
 
 	int32_t Context::Map(const std::shared_ptr<Buffer>& buffer, const MapType type, MappedSubresource& out)
