@@ -240,7 +240,7 @@ namespace orx::platform::gpu
 		// A render target or depth buffer made without contents gets its storage when a call
 		// first needs the texture, not when it is made: one that is only ever cleared takes no
 		// memory. Clears before that are kept here and given to the new storage; what no clear
-		// set reads as zero, as fresh storage does.
+		// set is zero.
 		void makeStorage() const;
 		mutable bool m_storagePending = false;
 		mutable Cleared m_pendingClear;
