@@ -212,6 +212,16 @@ namespace orx::platform::gpu
 			rasterizerDirty = false;
 		}
 
+		// The scratch framebuffer with only this texture attached, drawn to whole, for a clear.
+		void bindForClear(const GLenum attachment, const Texture2D& texture)
+		{
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratchFbo);
+			Attach(GL_DRAW_FRAMEBUFFER, attachment, &texture);
+			const GLenum buffer = attachment == GL_COLOR_ATTACHMENT0 ? GL_COLOR_ATTACHMENT0 : GL_NONE;
+			glDrawBuffers(1, &buffer);
+			glDisable(GL_SCISSOR_TEST);
+		}
+
 		void applyViewport()
 		{
 			glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
@@ -630,11 +640,7 @@ namespace orx::platform::gpu
 		else
 		{
 			Impl& s = *m_impl;
-			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.scratchFbo);
-			Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, &texture);
-			const GLenum buffer = GL_COLOR_ATTACHMENT0;
-			glDrawBuffers(1, &buffer);
-			glDisable(GL_SCISSOR_TEST);
+			s.bindForClear(GL_COLOR_ATTACHMENT0, texture);
 			glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 			glClearBufferfv(GL_COLOR, 0, color);
 			Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr);
@@ -680,11 +686,7 @@ namespace orx::platform::gpu
 		else
 		{
 			Impl& s = *m_impl;
-			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.scratchFbo);
-			Attach(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, &texture);
-			const GLenum none = GL_NONE;
-			glDrawBuffers(1, &none);
-			glDisable(GL_SCISSOR_TEST);
+			s.bindForClear(GL_DEPTH_STENCIL_ATTACHMENT, texture);
 			glDepthMask(GL_TRUE);
 			glStencilMask(0xFF);
 			if ((flags & ClearFlag::Depth) && (flags & ClearFlag::Stencil))
