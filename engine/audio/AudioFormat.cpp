@@ -284,13 +284,13 @@ namespace orx
 		}
 
 		// Appends count frames of a link's interleaved 16-bit samples; false for more than two channels.
-		bool appendVorbisFrames(std::vector<WaveSample, LargeAllocator<WaveSample>>& out, const int16* samples, const size_t count, const int channels)
+		bool appendVorbisFrames(Wave& out, const int16* samples, const size_t count, const int channels)
 		{
 			if (channels != 1 && channels != 2)
 			{
 				return false;
 			}
-			const size_t first = out.size();
+			const size_t first = out.lengthSample();
 			out.resize(first + count);
 			platform::audio::CopyAsStereo16(out.data() + first, samples, count, channels == 1);
 			return true;
@@ -325,13 +325,9 @@ namespace orx
 			}
 			const uint32 rate = info->rate > 0 ? static_cast<uint32>(std::min<long>(info->rate, 0x7FFFFFFF)) : 44100;
 
-			// The stated total only sizes the first reservation: a damaged file may state anything.
-			std::vector<WaveSample, LargeAllocator<WaveSample>> frames;
-			const ogg_int64_t total = ov_pcm_total(&vf, -1);
-			if (total > 0)
-			{
-				frames.reserve(static_cast<size_t>(std::min<ogg_int64_t>(total, 48000 * 10)));
-			}
+			// The frames are decoded straight into the Wave, which grows as they come: a damaged
+			// file may state any total.
+			Wave wave(0, rate);
 
 			char buffer[4096];
 			int bitstream = 0;
@@ -359,14 +355,14 @@ namespace orx
 				{
 					changed = true;
 				}
-				if (channels <= 0 || !appendVorbisFrames(frames, reinterpret_cast<const int16*>(buffer),
+				if (channels <= 0 || !appendVorbisFrames(wave, reinterpret_cast<const int16*>(buffer),
 						static_cast<size_t>(got) / (2 * static_cast<size_t>(channels)), channels))
 				{
 					ov_clear(&vf);
 					LogBadFile(path, u"対応していないチャンネル数です");
 					return Wave();
 				}
-				if (frames.size() > MaxFrames)
+				if (wave.lengthSample() > MaxFrames)
 				{
 					ov_clear(&vf);
 					LogBadFile(path, u"長すぎます");
@@ -382,11 +378,6 @@ namespace orx
 			if (changed)
 			{
 				Log(2, Format(u"Wave::load() : ファイル\"", path, u"\" の途中でサンプリングレートが変わります。"));
-			}
-			Wave wave(frames.size(), rate);
-			if (!frames.empty())
-			{
-				std::memcpy(static_cast<void*>(wave.data()), frames.data(), frames.size() * sizeof(WaveSample));
 			}
 			if (!wave)
 			{
