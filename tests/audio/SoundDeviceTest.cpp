@@ -15,6 +15,7 @@
 #include "engine/api/Sound.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexSound.hpp"
+#include "engine/platform/audio/Capture.hpp"
 #include "engine/platform/audio/Mixer.hpp"
 #include "engine/platform/desktop/UriLauncher.hpp"
 #include "engine/platform/window/MessageBox.hpp"
@@ -58,26 +59,61 @@ namespace
 
 TEST(SoundDevice, StartsWithoutSoundHardware)
 {
-	// dummy: SDL's driver without hardware; the others cannot open here and fall back to it.
-	for (const char* driver : { "dummy", "no-such-driver", "alsa" })
+	struct Case
 	{
-		SCOPED_TRACE(driver);
-		const ScopedEnv env("SDL_AUDIODRIVER", driver);
-		OrvexEngine engine;
-		ASSERT_TRUE(OrvexEngine::GetSound()->init());
-		ASSERT_NE(Mixer::Active(), nullptr);
-		EXPECT_GT(Mixer::Active()->periodFrames(), 0u);
-		// Sounds play and are released while the device thread mixes.
-		for (int i = 0; i < 20; ++i)
+		const char* driver;
+		const char* name;	// what the device name holds
+	};
+	// dummy: SDL's driver without hardware. A driver that does not exist starts nothing, and ALSA
+	// opens no device here (or a real one): without a device the mix is discarded at its pace.
+	const Case cases[] = {
+		{ "dummy", "dummy (" },
+		{ "no-such-driver", "discarded (no audio driver started)" },
+		{ "alsa", "alsa" },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.driver);
 		{
-			const Sound sound(Wave(2000, 44100, 300.0));
-			ASSERT_NE(sound.id(), 0u);
-			EXPECT_TRUE(sound.play());
-			sound.playMulti(0.5);
-			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+			const ScopedEnv env("SDL_AUDIODRIVER", c.driver);
+			OrvexEngine engine;
+			ASSERT_TRUE(OrvexEngine::GetSound()->init());
+			ASSERT_NE(Mixer::Active(), nullptr);
+			EXPECT_NE(Mixer::Active()->deviceName().find(c.name), std::string::npos) << Mixer::Active()->deviceName();
+			EXPECT_EQ(Mixer::Active()->sampleRate(), 44100u);
+			EXPECT_GT(Mixer::Active()->periodFrames(), 0u);
+			// Sounds play and are released while the device thread mixes.
+			for (int i = 0; i < 20; ++i)
+			{
+				const Sound sound(Wave(2000, 44100, 300.0));
+				ASSERT_NE(sound.id(), 0u);
+				EXPECT_TRUE(sound.play());
+				sound.playMulti(0.5);
+				std::this_thread::sleep_for(std::chrono::milliseconds(1));
+			}
+			EXPECT_TRUE(Sound().play());
+			// A tenth of a second takes about as long as it lasts, not less.
+			const Sound tenth(Wave(4410, 44100, 300.0));
+			const auto begin = std::chrono::steady_clock::now();
+			ASSERT_TRUE(tenth.play());
+			ASSERT_TRUE(orx::test::WaitFor([&] { return !tenth.isPlaying(); }, std::chrono::seconds(10)));
+			EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(60));
 		}
-		EXPECT_TRUE(Sound().play());
+		EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 	}
+}
+
+TEST(SoundDevice, ASoundWithoutADeviceStillEndsAfterTheCaptureDevicesAreLookedFor)
+{
+	// ALSA starts here but opens no device. Looking for capture devices starts and stops the same
+	// driver, which must leave the mix going.
+	const ScopedEnv env("SDL_AUDIODRIVER", "alsa");
+	OrvexEngine engine;
+	ASSERT_TRUE(OrvexEngine::GetSound()->init());
+	platform::audio::CaptureFormats();
+	const Sound sound(Wave(4410, 44100, 300.0));
+	ASSERT_TRUE(sound.play());
+	EXPECT_TRUE(orx::test::WaitFor([&] { return !sound.isPlaying(); }, std::chrono::seconds(10)));
 }
 
 TEST(SoundDevice, APlayedSoundReachesTheDiskDriverFile)

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include "engine/platform/sdl/Subsystems.hpp"
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <system_error>
@@ -26,20 +27,19 @@ namespace orx::platform::audio
 
 		bool s_failOpen = false;
 
-		// A device as the default driver (or the dummy one) opened it.
+		// A device as the default driver opened it, or none.
 		struct OpenedDevice
 		{
-			std::uint32_t device = 0; // 0: not even the dummy driver opened
+			std::uint32_t device = 0; // 0: no device, the mix is discarded on the mixer's own clock
 			bool audioInit = false;
-			bool dummyFallback = false;
 			SDL_AudioSpec have{};
 			std::unique_ptr<std::atomic<Mixer*>> callbackTarget;
 		};
 
-		// Opens the default device paused; when the chosen driver has none, SDL's dummy driver,
-		// which discards. A driver that fails may take long to shut down (ALSA stops its
-		// hot-plug thread, which polls every 100 ms): it shuts down before its subsystem is
-		// stopped, so that the stop holds the subsystem lock only briefly.
+		// Opens the default device paused. When the driver opens none, the spec asked for stays,
+		// and the driver stays up until the mixer closes: shutting one down may take long (ALSA
+		// stops its hot-plug thread, which polls every 100 ms), and another user of SDL audio
+		// (a capture device) may still need it.
 		OpenedDevice OpenDefaultDevice(const SDL_AudioCallback callback)
 		{
 			OpenedDevice opened;
@@ -51,25 +51,14 @@ namespace orx::platform::audio
 			want.samples = 1024;
 			want.callback = callback;
 			want.userdata = opened.callbackTarget.get();
+			opened.have = want;
 			if (sdl::StartSubsystems(SDL_INIT_AUDIO))
 			{
 				opened.audioInit = true;
 				opened.device = SDL_OpenAudioDevice(nullptr, 0, &want, &opened.have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
 				if (opened.device == 0)
 				{
-					SDL_AudioQuit();
-					sdl::StopSubsystems(SDL_INIT_AUDIO);
-					opened.audioInit = false;
-				}
-			}
-			if (opened.device == 0 && SDL_AudioInit("dummy") == 0)
-			{
-				opened.dummyFallback = true;
-				opened.device = SDL_OpenAudioDevice(nullptr, 0, &want, &opened.have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-				if (opened.device == 0)
-				{
-					SDL_AudioQuit();
-					opened.dummyFallback = false;
+					opened.have = want;
 				}
 			}
 			return opened;
@@ -81,11 +70,6 @@ namespace orx::platform::audio
 			{
 				SDL_CloseAudioDevice(opened.device);
 				opened.device = 0;
-			}
-			if (opened.dummyFallback)
-			{
-				SDL_AudioQuit();
-				opened.dummyFallback = false;
 			}
 			if (opened.audioInit)
 			{
@@ -430,36 +414,48 @@ namespace orx::platform::audio
 		{
 			opened = OpenDefaultDevice(&Mixer::Callback);
 		}
-		if (opened.device == 0)
-		{
-			return false;
-		}
-		m_device = opened.device;
-		m_audioInit = opened.audioInit;
-		m_dummyFallback = opened.dummyFallback;
-		m_callbackTarget = std::move(opened.callbackTarget);
-		m_callbackTarget->store(this);
 		m_sampleRate = static_cast<std::uint32_t>(opened.have.freq);
 		m_periodFrames = opened.have.samples;
 		const char* driver = SDL_GetCurrentAudioDriver();
-		const char* device = SDL_GetAudioDeviceName(0, 0);
-		m_deviceName = std::string(driver ? driver : "audio") + " (" + (device ? device : "default") + ")";
+		if (opened.device == 0)
+		{
+			// Nothing plays: the mix goes on at the device's pace, so that sounds end as they would.
+			const std::chrono::nanoseconds period(std::uint64_t(m_periodFrames) * 1000000000u / m_sampleRate);
+			std::vector<float> frames(std::size_t(m_periodFrames) * 2);
+			if (!m_clock.start(period, [this, frames]() mutable { render(frames.data(), m_periodFrames); }))
+			{
+				CloseDevice(opened);
+				return false;
+			}
+			m_deviceName = driver ? std::string("discarded (") + driver + " opened no device)" : "discarded (no audio driver started)";
+		}
+		else
+		{
+			const char* device = SDL_GetAudioDeviceName(0, 0);
+			m_deviceName = std::string(driver ? driver : "audio") + " (" + (device ? device : "default") + ")";
+		}
+		m_device = opened.device;
+		m_audioInit = opened.audioInit;
+		m_callbackTarget = std::move(opened.callbackTarget);
+		m_callbackTarget->store(this);
 		m_open = true;
 		s_active = this;
-		SDL_PauseAudioDevice(m_device, 0);
+		if (m_device)
+		{
+			SDL_PauseAudioDevice(m_device, 0);
+		}
 		return true;
 	}
 
 	void Mixer::close()
 	{
+		m_clock.stop();
 		OpenedDevice opened;
 		opened.device = m_device;
 		opened.audioInit = m_audioInit;
-		opened.dummyFallback = m_dummyFallback;
 		CloseDevice(opened);
 		m_device = 0;
 		m_audioInit = false;
-		m_dummyFallback = false;
 		m_callbackTarget.reset();
 		m_open = false;
 		if (s_active == this)

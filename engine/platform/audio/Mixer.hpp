@@ -1,5 +1,6 @@
 // The voice mixer: source voices with queued buffers, play and loop regions, frequency ratios and
-// gains, mixed into one SDL2 audio device or pulled by hand with render().
+// gains, mixed into one SDL2 audio device (or discarded at its pace when none opens) or pulled by
+// hand with render().
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "engine/platform/audio/PeriodClock.hpp"
 
 namespace orx::platform::audio
 {
@@ -133,8 +135,9 @@ namespace orx::platform::audio
 		Mixer(const Mixer&) = delete;
 		Mixer& operator=(const Mixer&) = delete;
 
-		// Opens the default SDL audio device (float stereo); when none opens, SDL's dummy driver.
-		// In manual mode no device is opened and render() drives the mix.
+		// Opens the default SDL audio device (float stereo). When none opens, the mix is made on
+		// a clock of the mixer's own at the pace of the device asked for, and discarded. In manual
+		// mode no device is opened and render() drives the mix.
 		bool open();
 
 		void close();
@@ -187,7 +190,7 @@ namespace orx::platform::audio
 		// Test seam: while set, open() opens no device and the output rate is rate.
 		static void SetManualMode(bool manual, std::uint32_t rate = 44100);
 
-		// Test seam: while set, open() fails as it does when not even the dummy driver opens.
+		// Test seam: while set, open() fails as it does when no device opens and no clock starts.
 		static void SetOpenFailure(bool fail);
 
 		// Test seam: runs after every Voice::state() reading, outside the lock, so that a test can
@@ -208,8 +211,8 @@ namespace orx::platform::audio
 		float m_masterVolume = 1.0f;
 		bool m_open = false;
 		bool m_audioInit = false;	// SDL audio subsystem initialised by us
-		bool m_dummyFallback = false;	// SDL_AudioInit("dummy") used directly
 		std::uint32_t m_device = 0;
+		PeriodClock m_clock;	// runs the mix when no device does
 		// What the device's callback mixes into: this mixer once it has taken the device.
 		std::unique_ptr<std::atomic<Mixer*>> m_callbackTarget;
 		std::uint32_t m_sampleRate = 44100;
