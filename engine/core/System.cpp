@@ -122,9 +122,9 @@ namespace orx
 		}
 		else if (platform::window::InitVideo())
 		{
-			// The audio device may take long to start (a driver without a device shuts down
-			// slowly): it opens while the GL driver, the window and the rest come up, and the
-			// sound step takes it. Nothing may write the environment while that thread reads it,
+			// The audio device takes a while to start (SDL tries the sound server, then the
+			// driver probes its devices): it opens while the GL driver, the window and the rest
+			// come up, and the sound step takes it. Nothing may write the environment while that thread reads it,
 			// so a probe that falls back to the software rasterizer waits for it first.
 			platform::desktop::PrepareDesktop();
 			platform::audio::Mixer::OpenDeviceAhead();
