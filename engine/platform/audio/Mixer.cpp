@@ -51,15 +51,14 @@ namespace orx::platform::audio
 			want.samples = 1024;
 			want.callback = callback;
 			want.userdata = opened.callbackTarget.get();
-			opened.have = want;
 			if (sdl::StartSubsystems(SDL_INIT_AUDIO))
 			{
 				opened.audioInit = true;
 				opened.device = SDL_OpenAudioDevice(nullptr, 0, &want, &opened.have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-				if (opened.device == 0)
-				{
-					opened.have = want;
-				}
+			}
+			if (opened.device == 0)
+			{
+				opened.have = want;
 			}
 			return opened;
 		}
