@@ -80,7 +80,11 @@ TEST(SoundDevice, StartsWithoutSoundHardware)
 			ASSERT_TRUE(OrvexEngine::GetSound()->init());
 			ASSERT_NE(Mixer::Active(), nullptr);
 			EXPECT_NE(Mixer::Active()->deviceName().find(c.name), std::string::npos) << Mixer::Active()->deviceName();
-			EXPECT_EQ(Mixer::Active()->sampleRate(), 44100u);
+			// Without a device the rate asked for stays; a real one may give its own.
+			if (Mixer::Active()->deviceName().rfind("discarded", 0) == 0)
+			{
+				EXPECT_EQ(Mixer::Active()->sampleRate(), 44100u);
+			}
 			EXPECT_GT(Mixer::Active()->periodFrames(), 0u);
 			// Sounds play and are released while the device thread mixes.
 			for (int i = 0; i < 20; ++i)
