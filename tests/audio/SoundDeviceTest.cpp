@@ -80,8 +80,11 @@ TEST(SoundDevice, StartsWithoutSoundHardware)
 			ASSERT_TRUE(OrvexEngine::GetSound()->init());
 			ASSERT_NE(Mixer::Active(), nullptr);
 			EXPECT_NE(Mixer::Active()->deviceName().find(c.name), std::string::npos) << Mixer::Active()->deviceName();
-			// Without a device the rate asked for stays; a real one may give its own.
-			if (Mixer::Active()->deviceName().rfind("discarded", 0) == 0)
+			// Without hardware the rate asked for stays and the mix keeps a device's pace; a real
+			// device may give a rate of its own and take its first periods at once.
+			const std::string& name = Mixer::Active()->deviceName();
+			const bool noHardware = name.rfind("discarded", 0) == 0 || name.rfind("dummy", 0) == 0;
+			if (noHardware)
 			{
 				EXPECT_EQ(Mixer::Active()->sampleRate(), 44100u);
 			}
@@ -96,12 +99,15 @@ TEST(SoundDevice, StartsWithoutSoundHardware)
 				std::this_thread::sleep_for(std::chrono::milliseconds(1));
 			}
 			EXPECT_TRUE(Sound().play());
-			// A tenth of a second takes about as long as it lasts, not less.
+			// A tenth of a second ends, and without hardware takes about as long as it lasts.
 			const Sound tenth(Wave(4410, 44100, 300.0));
 			const auto begin = std::chrono::steady_clock::now();
 			ASSERT_TRUE(tenth.play());
 			ASSERT_TRUE(orx::test::WaitFor([&] { return !tenth.isPlaying(); }, std::chrono::seconds(10)));
-			EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(60));
+			if (noHardware)
+			{
+				EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(60));
+			}
 		}
 		EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 	}
