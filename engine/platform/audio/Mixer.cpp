@@ -36,7 +36,7 @@ namespace orx::platform::audio
 			std::unique_ptr<std::atomic<Mixer*>> callbackTarget;
 		};
 
-		// Opens the default device paused. When the driver opens none, the spec asked for stays,
+		// Opens the default device paused. When the driver opens none, the format asked for stays,
 		// and the driver stays up until the mixer closes: shutting one down may take long (ALSA
 		// stops its hot-plug thread, which polls every 100 ms), and another user of SDL audio
 		// (a capture device) may still need it.

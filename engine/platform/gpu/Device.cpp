@@ -325,22 +325,14 @@ namespace orx::platform::gpu
 		glGenTextures(1, &texture->m_name);
 		texture->m_storagePending = m_clearTexture && !initial && desc.usage == Usage::Default
 			&& (desc.bindFlags & (Bind::RenderTarget | Bind::DepthStencil));
-		if (desc.sample.count > 1)
+		const GLenum target = texture->multisampled() ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
+		glBindTexture(target, texture->m_name);
+		if (!texture->m_storagePending)
 		{
-			glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, texture->m_name);
-			if (!texture->m_storagePending)
-			{
-				AllocateLevels(*texture, format, nullptr);
-			}
-			glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+			AllocateLevels(*texture, format, initial);
 		}
-		else
+		if (!texture->multisampled())
 		{
-			glBindTexture(GL_TEXTURE_2D, texture->m_name);
-			if (!texture->m_storagePending)
-			{
-				AllocateLevels(*texture, format, initial);
-			}
 			// Incomplete chains sample black: the last level is the last one given.
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(desc.mipLevels - 1));
@@ -351,8 +343,8 @@ namespace orx::platform::gpu
 				const GLint swizzle[4] = { GL_ZERO, GL_ZERO, GL_ZERO, GL_RED };
 				glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
 			}
-			glBindTexture(GL_TEXTURE_2D, 0);
 		}
+		glBindTexture(target, 0);
 		if (glGetError() != GL_NO_ERROR)
 		{
 			return Result::Fail;
