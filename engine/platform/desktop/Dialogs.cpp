@@ -24,6 +24,10 @@ namespace orx::platform::desktop
 
 		constexpr int ScriptPollMs = 20;
 
+		// A chooser asked to select a file before its first folder has loaded may drop the
+		// request when that folder finishes; the answer is set again this often until it shows.
+		constexpr int ScriptReapplyMs = 500;
+
 		constexpr int LeftToTheUserMs = 60000;
 
 		std::string ToUTF8(const std::u16string& text)
@@ -191,6 +195,10 @@ namespace orx::platform::desktop
 				script.waitedMs += ScriptPollMs;
 				if (!ChooserShowsExpected(script) && script.waitedMs < ScriptedSelectionMs)
 				{
+					if (script.waitedMs % ScriptReapplyMs == 0)
+					{
+						ApplyAnswer(script);
+					}
 					return G_SOURCE_CONTINUE;
 				}
 				gtk_dialog_response(GTK_DIALOG(script.dialog), ConfirmResponse(script.shown.kind));
