@@ -124,8 +124,9 @@ namespace orx
 		{
 			// The audio device takes a while to start (SDL tries the sound server, then the
 			// driver probes its devices): it opens while the GL driver, the window and the rest
-			// come up, and the sound step takes it. Nothing may write the environment while that thread reads it,
-			// so a probe that falls back to the software rasterizer waits for it first.
+			// come up, and the sound step takes it. Nothing may write the environment while that
+			// thread reads it, so a probe that falls back to the software rasterizer waits for it
+			// first.
 			platform::desktop::PrepareDesktop();
 			platform::audio::Mixer::OpenDeviceAhead();
 			platform::gpu::ProbeDefaultDriver(&platform::audio::Mixer::FinishOpeningAhead);
