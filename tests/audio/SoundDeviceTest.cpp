@@ -79,10 +79,10 @@ TEST(SoundDevice, StartsWithoutSoundHardware)
 			OrvexEngine engine;
 			ASSERT_TRUE(OrvexEngine::GetSound()->init());
 			ASSERT_NE(Mixer::Active(), nullptr);
-			EXPECT_NE(Mixer::Active()->deviceName().find(c.name), std::string::npos) << Mixer::Active()->deviceName();
+			const std::string& name = Mixer::Active()->deviceName();
+			EXPECT_NE(name.find(c.name), std::string::npos) << name;
 			// Without hardware the rate asked for stays and the mix keeps a device's pace; a real
 			// device may give a rate of its own and take its first periods at once.
-			const std::string& name = Mixer::Active()->deviceName();
 			const bool noHardware = name.rfind("discarded", 0) == 0 || name.rfind("dummy", 0) == 0;
 			if (noHardware)
 			{
