@@ -1,5 +1,6 @@
 // CPlayer: movement, modes and gauges, pushes, knock-back, death and the restart it requests.
 #include "game/actors/Player.hpp"
+#include <algorithm>
 #include <cmath>
 #include "game/GameAssets.hpp"
 #include "game/SceneManager.hpp"
@@ -122,7 +123,6 @@ namespace hue
 				m_state = PlayerMode::Escape;
 			}
 		}
-		// The drains stop at zero: the gauges are drawn as bars of their value.
 		switch (m_state)
 		{
 		case PlayerMode::Normal:
@@ -134,13 +134,13 @@ namespace hue
 			m_light.colour = AttackColour;
 			m_speed = 15;
 			m_power = 4;
-			m_attackGauge = std::max(0.0f, m_attackGauge - 3);
+			m_attackGauge -= 3;
 			break;
 		case PlayerMode::Escape:
 			m_light.colour = EscapeColour;
 			m_speed = 19.5f;
 			m_power = 0.5f;
-			m_escapeGauge = std::max(0.0f, m_escapeGauge - 3);
+			m_escapeGauge -= 3;
 			break;
 		case PlayerMode::Rainbow:
 			m_speed = 15;
@@ -322,9 +322,10 @@ namespace hue
 		m_light.position = m_position;
 		m_light.apply(LightSlot);
 		const orx::Color frame = orx::Color::FromPacked(0xff00ffff);
-		orx::RectF(20, 450, m_attackGauge, 50).draw(orx::Color::FromPacked(0xff0000ff));
+		// A gauge may have drained below zero; its bar is then empty.
+		orx::RectF(20, 450, std::max(0.0f, m_attackGauge), 50).draw(orx::Color::FromPacked(0xff0000ff));
 		orx::RectF(20, 450, FullGauge, 50).drawFrame(5, 0, frame);
-		orx::RectF(20, 520, m_escapeGauge, 50).draw(orx::Color::FromPacked(0xffff0000));
+		orx::RectF(20, 520, std::max(0.0f, m_escapeGauge), 50).draw(orx::Color::FromPacked(0xffff0000));
 		orx::RectF(20, 520, FullGauge, 50).drawFrame(5, 0, frame);
 		const orx::Color white = orx::Color::FromPacked(0xffffffff);
 		m_attackLabelFont.draw(u"攻撃モード", orx::Vec2(m_attackLabelFont.size() + 20, 455), white, 1.0);

@@ -1,7 +1,9 @@
 // The player on small maps: movement keys, modes and gauges, rainbow mode, knock-back, death and
 // the restart request.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include "GameFixture.hpp"
+#include "engine/graphics/Sprite.hpp"
 #include "game/actors/Item.hpp"
 #include "game/actors/Player.hpp"
 #include "game/actors/Wall.hpp"
@@ -54,7 +56,7 @@ TEST_F(PlayerTest, ArrowKeysMoveAtFifteenAndOppositeKeysFavourRightAndUp)
 	}
 }
 
-TEST_F(PlayerTest, AttackModeUsesItsGaugeUpInItsHundredthFrameAndTheGaugeNeverGoesNegative)
+TEST_F(PlayerTest, AttackModeUsesItsGaugeUpInItsHundredthFrameEndingAtZeroAndItRefillsIn200)
 {
 	CPlayer& player = build();
 	hold({ Keys::KeyX });
@@ -67,15 +69,53 @@ TEST_F(PlayerTest, AttackModeUsesItsGaugeUpInItsHundredthFrameAndTheGaugeNeverGo
 	{
 		stageFrame();
 		++frames;
-		ASSERT_GE(player.m_attackGauge, 0);
 	}
 	EXPECT_EQ(frames, 100);
 	EXPECT_EQ(player.m_state, PlayerMode::Normal);
-	EXPECT_EQ(player.m_attackGauge, 1) << "drained to 0, then the frame's regain";
+	EXPECT_EQ(player.m_attackGauge, 0) << "drained from 2 to -1, then the frame's regain";
 	stageFrames(199);
+	EXPECT_EQ(player.m_attackGauge, 199);
+	stageFrame();
 	EXPECT_EQ(player.m_attackGauge, 200);
 	stageFrame();
 	EXPECT_EQ(player.m_attackGauge, 200);
+}
+
+TEST_F(PlayerTest, TheFrameAfterAGaugeEmptiesForcesNormalMode)
+{
+	CPlayer& player = build();
+	player.m_state = PlayerMode::Attack;
+	player.m_attackGauge = 2;
+	stageFrame();
+	ASSERT_EQ(player.m_state, PlayerMode::Normal);
+	ASSERT_EQ(player.m_attackGauge, 0);
+	hold({ Keys::KeyC });
+	stageFrame();
+	EXPECT_EQ(player.m_state, PlayerMode::Normal) << "the empty attack gauge ends escape mode too";
+	EXPECT_EQ(player.m_power, 0.5f) << "escape mode held for that frame's collisions";
+	EXPECT_EQ(player.m_escapeGauge, 198);
+	EXPECT_EQ(player.m_attackGauge, 1);
+	hold({});
+	stageFrame();
+	hold({ Keys::KeyC });
+	stageFrame();
+	EXPECT_EQ(player.m_state, PlayerMode::Escape);
+}
+
+TEST_F(PlayerTest, AnItemPickedInTheFrameAGaugeRunsOutGivesARainbowModeThatEndsTheNextFrame)
+{
+	CPlayer& player = build({ { 2, 2, Cell::Item } });
+	g_items.find(0)->m_position = player.m_position;
+	player.m_state = PlayerMode::Attack;
+	player.m_attackGauge = 2;
+	stageFrame();
+	ASSERT_EQ(player.m_state, PlayerMode::Rainbow);
+	EXPECT_EQ(player.m_attackGauge, 0);
+	EXPECT_EQ(player.m_rainbowTimer, 200);
+	stageFrame();
+	EXPECT_EQ(player.m_state, PlayerMode::Normal);
+	EXPECT_EQ(player.m_rainbowTimer, 200);
+	EXPECT_EQ(player.m_attackGauge, 1);
 }
 
 TEST_F(PlayerTest, EscapeModeIsFasterAndWeaker)
@@ -248,4 +288,43 @@ TEST_F(PlayerTest, APlayerDestroyedThisFrameIsNotRevivedByAnItemInTheSameFrame)
 	stageFrame();
 	EXPECT_EQ(player.m_state, PlayerMode::Dead);
 	EXPECT_EQ(item.m_state, 1);
+}
+
+TEST_F(PlayerTest, AGaugeBelowZeroIsDrawnAsAnEmptyBar)
+{
+	CPlayer& player = build();
+	auto* sprite = dynamic_cast<orx::CD3D11Sprite*>(orx::OrvexEngine::GetSprite());
+	ASSERT_NE(sprite, nullptr);
+	ASSERT_TRUE(sprite->init(nullptr, nullptr)); // the quads are queued, not drawn
+	const orx::Color red = orx::Color::FromPacked(0xff0000ff);
+	const orx::Color blue = orx::Color::FromPacked(0xffff0000);
+	const struct { float gauge; float right; } cases[] = { { 150, 170 }, { 0, 20 }, { -1, 20 }, { -2, 20 } };
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.gauge);
+		player.m_attackGauge = c.gauge;
+		player.m_escapeGauge = c.gauge;
+		const size_t first = sprite->batch().currentVertices().size();
+		player.draw();
+		const auto all = sprite->batch().currentVertices();
+		for (const orx::Color& colour : { red, blue })
+		{
+			float left = 1e9f;
+			float right = -1e9f;
+			int corners = 0;
+			for (size_t i = first; i < all.size(); ++i)
+			{
+				if (all[i].color == colour)
+				{
+					left = std::min(left, all[i].x);
+					right = std::max(right, all[i].x);
+					++corners;
+				}
+			}
+			ASSERT_EQ(corners, 4);
+			EXPECT_EQ(left, 20);
+			EXPECT_EQ(right, c.right);
+		}
+	}
+	sprite->flush();
 }
