@@ -185,7 +185,7 @@ namespace
 		const int32 frames, const std::string& picturePath)
 	{
 		auto* d3d = static_cast<CD3D11Graphics*>(graphics);
-		// As the game's scene switch does, the scene starts without the lights of the last one.
+		// Each measured scene starts without the lights of the last one (the game's switch keeps them).
 		hue::ClearSceneLights();
 		GetRandomEngine().seed(5489);
 		std::unique_ptr<hue::Scene> scene = makeScene();

@@ -1,7 +1,6 @@
 // CSceneManager: logo, switching and fade-in, by g_sceneState.
 #include "game/SceneManager.hpp"
 #include "game/GameAssets.hpp"
-#include "game/actors/GlowLight.hpp"
 #include "game/scenes/Clear.hpp"
 #include "game/scenes/Menu.hpp"
 #include "game/scenes/Stage.hpp"
@@ -67,9 +66,8 @@ namespace hue
 
 	void CSceneManager::switchScene()
 	{
+		// The lights stay as the old scene left them until the new one sets its own.
 		m_current.reset();
-		// The old scene's lights go with it.
-		ClearSceneLights();
 		m_current = CreateScene(g_nextScene);
 		m_fade = 1.0;
 		m_fading = true;

@@ -16,6 +16,7 @@ namespace hue
 		void apply(orx::uint32 slot) const;
 	};
 
-	// Every light slot off, so that one scene's lights do not shine into the next.
+	// Every light slot off, for a scene to start without the lights set before it (the game's
+	// scene switch keeps them).
 	void ClearSceneLights();
 }

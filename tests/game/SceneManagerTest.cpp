@@ -1,12 +1,16 @@
-// The scene manager through its frames: the logo's timing, the switch frame, the fade-in, and
-// scene requests taking effect one frame later.
+// The scene manager through its frames: the logo's timing, the switch frame, the fade-in, scene
+// requests taking effect one frame later, the lights a switch keeps and the restart after a death.
 #include <gtest/gtest.h>
 #include "GameFixture.hpp"
+#include "game/actors/Enemy.hpp"
+#include "game/actors/Player.hpp"
+#include "game/scenes/Clear.hpp"
 #include "game/scenes/Menu.hpp"
 #include "game/scenes/Title.hpp"
 
 using namespace hue;
 using hue::test::GameFixture;
+using hue::test::MapText;
 
 namespace
 {
@@ -93,18 +97,65 @@ TEST_F(SceneManagerTest, TitleEnterFadesOutIn34FramesThenTheMenuFollowsAFrameLat
 	EXPECT_EQ(m_manager->m_currentKind, SceneKind::Menu);
 }
 
-TEST_F(SceneManagerTest, ASwitchTurnsThePreviousScenesLightsOff)
+TEST_F(SceneManagerTest, ASwitchKeepsTheLightsUntilTheNewSceneSetsItsOwn)
 {
+	buildStage(MapText().set(7, 40, Cell::Player)); // writes the map; the manager builds its own
+	m_stage.reset();
+	g_nextScene = SceneKind::Stage;
 	g_sceneState = SceneManagerState::Switch;
 	frame();
-	frame(); // the title applies its ten lights
-	ASSERT_EQ(SceneLightType(9), orx::LightType::Point);
-	g_nextScene = SceneKind::Menu;
-	frame(); // the request is seen
+	frame(); // the stage applies its light in slot 124, over the player
+	ASSERT_EQ(SceneLightType(124), orx::LightType::Point);
+	g_nextScene = SceneKind::Clear;
+	frame(); // the stage's last frame puts its light in front of the player
 	frame(); // the switch
-	ASSERT_NE(dynamic_cast<CMenu*>(m_manager->m_current.get()), nullptr);
-	for (orx::uint32 slot = 0; slot < 10; ++slot)
+	ASSERT_NE(dynamic_cast<CClear*>(m_manager->m_current.get()), nullptr);
+	frame(); // the clear screen's first burst sets slots 0..71
+	const orx::Light& light = orx::OrvexEngine::GetScene()->getLight(124);
+	EXPECT_EQ(light.type, orx::LightType::Point) << "the stage light still shines on the clear screen";
+	EXPECT_EQ(light.color, orx::ColorF(1, 1, 1, 1));
+	EXPECT_EQ(light.position, orx::Vec3(4000, -700, -500));
+	EXPECT_DOUBLE_EQ(light.attenuation.y, 2.0 / 10000);
+	EXPECT_EQ(SceneLightType(125), orx::LightType::Point) << "and so does the player's";
+	EXPECT_EQ(SceneLightType(71), orx::LightType::Point);
+}
+
+TEST_F(SceneManagerTest, APlayersDeathRebuildsTheSameStageWhichFadesIn)
+{
+	buildStage(MapText().border().set(7, 40, Cell::Player).set(7, 60, Cell::Enemy), 2);
+	m_stage.reset();
+	g_nextScene = SceneKind::Stage;
+	g_sceneState = SceneManagerState::Switch;
+	frame();
+	while (m_manager->m_fading)
 	{
-		EXPECT_EQ(SceneLightType(slot), orx::LightType::Off) << slot;
+		frame();
 	}
+	CPlayer* player = static_cast<CPlayer*>(FindPlayer());
+	ASSERT_NE(player, nullptr);
+	player->m_position.x += 300;
+	g_enemies.find(0)->m_state = EnemyState::Dead;
+	player->m_state = PlayerMode::Dead;
+	int frames = 0;
+	while (g_sceneState != SceneManagerState::Switch && frames < 200)
+	{
+		frame();
+		++frames;
+	}
+	EXPECT_EQ(frames, 111);
+	EXPECT_EQ(g_nextScene, SceneKind::Stage);
+	frame(); // the switch: the old stage goes before the new one loads
+	EXPECT_EQ(m_manager->m_currentKind, SceneKind::Stage);
+	EXPECT_EQ(g_sceneState, SceneManagerState::Run);
+	EXPECT_EQ(g_stageIndex, 2);
+	ASSERT_EQ(g_players.size(), 1);
+	ASSERT_EQ(g_enemies.size(), 1);
+	const CPlayer* again = static_cast<const CPlayer*>(FindPlayer());
+	EXPECT_EQ(again->m_state, PlayerMode::Normal);
+	EXPECT_EQ(again->m_position.x, 4000);
+	EXPECT_EQ(g_enemies.find(0)->m_state, EnemyState::Idle);
+	EXPECT_EQ(m_manager->m_fade, 1.0);
+	EXPECT_TRUE(m_manager->m_fading);
+	frame();
+	EXPECT_EQ(g_sceneState, SceneManagerState::Run) << "the new stage runs";
 }
