@@ -33,7 +33,9 @@ namespace hue
 
 	void FrameTimer::endFrame()
 	{
-		const orx::int32 wait = m_frameCount * 1000 / 30 + m_startMs - now();
+		// In the stopwatch's 32-bit wrapping arithmetic: past 2^31 ms the readings turn negative.
+		const orx::uint32 due = static_cast<orx::uint32>(m_frameCount * 1000 / 30) + static_cast<orx::uint32>(m_startMs);
+		const orx::int32 wait = static_cast<orx::int32>(due - static_cast<orx::uint32>(now()));
 		if (wait > 0)
 		{
 			m_sleep(wait);

@@ -86,3 +86,22 @@ TEST(FrameTimer, TheStopwatchWrapsWithTheSystemClock)
 	EXPECT_EQ(clock.sleeps, (std::vector<orx::int32>{ 33, 33, 34 }));
 	EXPECT_EQ(t.now(), 100);
 }
+
+TEST(FrameTimer, PacingGoesOnWhenTheStopwatchReadingPassesTwoToThe31)
+{
+	ScriptedClock clock;
+	FrameTimer t = clock.timer();
+	clock.ms += 0x7FFFFFFFu - 500; // the reading is 2^31 - 501 ms when the first window starts
+	for (int i = 0; i < 60; ++i)
+	{
+		clock.frame(t, 0);
+	}
+	ASSERT_EQ(clock.sleeps.size(), 60u);
+	for (size_t i = 0; i < 60; ++i)
+	{
+		SCOPED_TRACE(i);
+		EXPECT_EQ(clock.sleeps[i], i % 3 == 2 ? 34 : 33);
+	}
+	EXPECT_EQ(t.m_startMs, static_cast<orx::int32>(0x7FFFFFFFu + 500)) << "the second window starts past 2^31";
+	EXPECT_LT(t.now(), 0);
+}
