@@ -87,19 +87,6 @@ namespace hue
 		}
 	}
 
-	void SettleKnock(Object& self, GlowLight& light, const orx::ColorF& knockColour)
-	{
-		if (self.m_state != EnemyState::Knocked)
-		{
-			return;
-		}
-		light.colour = knockColour;
-		if (self.m_velocity.x == 0 && self.m_velocity.y == 0)
-		{
-			self.m_state = EnemyState::Idle;
-		}
-	}
-
 	CEnemy::CEnemy(const Float3& position)
 	{
 		m_position = position;
@@ -129,12 +116,7 @@ namespace hue
 			m_velocity.x *= 0.95f;
 			m_velocity.y *= 0.95f;
 			m_position = { m_position.x + m_velocity.x, m_position.y + m_velocity.y, m_position.z + m_velocity.z };
-			if (m_player && m_player->m_state != 0)
-			{
-				charge();
-				detectPlayer();
-			}
-			SettleKnock(*this, m_light, m_knockColour);
+			pursuePlayer(m_player, [this] { charge(); }, [this] { detectPlayer(); }, m_light.colour, m_knockColour);
 			collideWalls();
 			collideBlocks();
 		}

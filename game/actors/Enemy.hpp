@@ -70,7 +70,4 @@ namespace hue
 	// with warnColour, and out of range the count restarts and the light goes back to idleColour.
 	void WatchPlayer(Object& self, const Object& player, float range, orx::int32 count, orx::int32& frames,
 		Float3& direction, GlowLight& light, const orx::ColorF& idleColour, const orx::ColorF& warnColour);
-
-	// A knocked charger shows knockColour, and turns idle once it has come to rest.
-	void SettleKnock(Object& self, GlowLight& light, const orx::ColorF& knockColour);
 }

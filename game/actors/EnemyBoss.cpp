@@ -70,12 +70,7 @@ namespace hue
 			return;
 		}
 		move();
-		if (m_player && m_player->m_state != 0)
-		{
-			charge();
-			detectPlayer();
-		}
-		SettleKnock(*this, m_light, m_knockColour);
+		pursuePlayer(m_player, [this] { charge(); }, [this] { detectPlayer(); }, m_light.colour, m_knockColour);
 		collideBlocks();
 		collideWalls();
 	}

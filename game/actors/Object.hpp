@@ -65,6 +65,29 @@ namespace hue
 		bool m_isNear = false;
 		bool m_isVisible = false;
 		bool m_isDead = false; // the stage drops the table entry at the end of the frame
+
+	protected:
+		// A charger's frame between its move and its collision tests: while the player lives,
+		// charge() drives a charge under way and then detect() watches for the player; a knocked
+		// charger then shows knockColour and turns idle once it has come to rest.
+		template <class Charge, class Detect>
+		void pursuePlayer(const Object* player, Charge charge, Detect detect, orx::ColorF& lightColour,
+			const orx::ColorF& knockColour)
+		{
+			if (player && player->m_state != 0)
+			{
+				charge();
+				detect();
+			}
+			if (m_state == EnemyState::Knocked)
+			{
+				lightColour = knockColour;
+				if (m_velocity.x == 0 && m_velocity.y == 0)
+				{
+					m_state = EnemyState::Idle;
+				}
+			}
+		}
 	};
 
 	// Non-owning actors by id; an id is the number of entries when the actor was inserted.
