@@ -1,6 +1,8 @@
 // Enemies, the boss and items on small maps: detection ranges and times, charges, knocks, their
-// destruction, and what a destroyed one may no longer do.
+// destruction, what a destroyed one may no longer do, friction and charge speeds, the boss's
+// vulnerability and its satellites' turn.
 #include <gtest/gtest.h>
+#include <cmath>
 #include "GameFixture.hpp"
 #include "game/actors/Enemy.hpp"
 #include "game/actors/EnemyBoss.hpp"
@@ -276,4 +278,96 @@ TEST_F(EnemyTest, ItemsChangeColourEvery30Frames)
 		last = item.m_colour;
 	}
 	EXPECT_GE(changes, 2) << "three draws of 64 colours: at most one may repeat by chance with this seed";
+}
+
+TEST_F(EnemyTest, FrictionAndChargeSpeedOfAnEnemyAndOfTheBoss)
+{
+	const struct { const char* name; int code; float friction; float chargeSpeed; } cases[] = {
+		{ "enemy", Cell::Enemy, 0.95f, 35 },
+		{ "boss", Cell::Boss, 0.8f, 50 },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		// A thousand units from the player: seen, out of reach and out of detection range.
+		buildStage(MapText().set(7, 40, Cell::Player).set(7, 30, c.code));
+		Object& actor = c.code == Cell::Boss ? static_cast<Object&>(boss()) : static_cast<Object&>(enemy());
+		Float3& direction = c.code == Cell::Boss ? boss().m_direction : enemy().m_direction;
+		stageFrame();
+		ASSERT_TRUE(actor.m_isVisible);
+
+		actor.m_state = EnemyState::Knocked;
+		actor.m_velocity = { 40, -20, 0 };
+		stageFrame();
+		EXPECT_FLOAT_EQ(actor.m_velocity.x, 40 * c.friction);
+		EXPECT_FLOAT_EQ(actor.m_velocity.y, -20 * c.friction);
+		EXPECT_FLOAT_EQ(actor.m_position.x, 3000 + 40 * c.friction);
+
+		actor.m_state = EnemyState::Charging;
+		direction = { 0.6f, -0.8f, 0 };
+		stageFrame();
+		EXPECT_FLOAT_EQ(actor.m_velocity.x, 0.6f * c.chargeSpeed);
+		EXPECT_FLOAT_EQ(actor.m_velocity.y, -0.8f * c.chargeSpeed);
+		const float x = actor.m_position.x;
+		stageFrame();
+		EXPECT_NEAR(actor.m_position.x - x, 0.6f * c.chargeSpeed * c.friction, 1e-3) << "friction first, then the step";
+		EXPECT_EQ(actor.m_state, EnemyState::Charging);
+	}
+}
+
+TEST_F(EnemyTest, TheBossLosesItsVulnerabilityInEveryIdleFrameWhileThePlayerLives)
+{
+	const struct { const char* name; orx::int32 state; bool playerAlive; bool vulnerable; } cases[] = {
+		{ "idle", EnemyState::Idle, true, false },
+		{ "knocked", EnemyState::Knocked, true, true },
+		{ "charging", EnemyState::Charging, true, true },
+		{ "idle with the player dead", EnemyState::Idle, false, true },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		buildStage(MapText().set(7, 40, Cell::Player).set(7, 30, Cell::Boss));
+		CEnemyBoss& b = boss();
+		stageFrame();
+		b.m_state = c.state;
+		b.m_velocity = c.state == EnemyState::Knocked ? Float3{ 20, 0, 0 } : Float3{};
+		b.m_direction = { -1, 0, 0 };
+		b.m_vulnerable = true;
+		if (!c.playerAlive)
+		{
+			player().m_state = PlayerMode::Dead;
+		}
+		stageFrame();
+		EXPECT_EQ(b.m_state, c.state);
+		EXPECT_EQ(b.m_vulnerable, c.vulnerable);
+	}
+}
+
+TEST_F(EnemyTest, TheSatellitesTurnThreeDegreesClockwiseInEveryFrameAtTheirDistance)
+{
+	// Out of sight of the player the boss stays where it is; its satellites still turn.
+	buildStage(MapText().set(7, 40, Cell::Player).set(7, 10, Cell::Boss));
+	CEnemyBoss& b = boss();
+	const auto angleOf = [&](const Object& joint) {
+		return std::atan2(joint.m_position.y - b.m_position.y, joint.m_position.x - b.m_position.x) * 180 / 3.14159265358979;
+	};
+	const double start[] = { 0, 180, 90, -90 }; // (+60, 0), (-60, 0), (0, +60), (0, -60)
+	ASSERT_EQ(b.m_joints.size(), 4u);
+	for (int turns = 1; turns <= 30; ++turns)
+	{
+		stageFrame();
+		ASSERT_FALSE(b.m_isVisible);
+		for (size_t i = 0; i < 4; ++i)
+		{
+			SCOPED_TRACE(testing::Message() << "satellite " << i << " after " << turns);
+			double expected = start[i] - 3.0 * turns;
+			expected -= 360 * std::round((expected - angleOf(*b.m_joints[i])) / 360);
+			EXPECT_NEAR(angleOf(*b.m_joints[i]), expected, 0.01);
+			const Float3& p = b.m_joints[i]->m_position;
+			EXPECT_NEAR(std::hypot(p.x - b.m_position.x, p.y - b.m_position.y), 60, 0.01);
+		}
+	}
+	EXPECT_EQ(b.m_position.x, 1000);
+	EXPECT_NEAR(b.m_joints[0]->m_position.x, 1000, 0.01) << "a quarter turn clockwise brings (+60, 0) to (0, -60)";
+	EXPECT_NEAR(b.m_joints[0]->m_position.y, -700 - 60, 0.01);
 }

@@ -1,9 +1,12 @@
 // The stage scene on maps of the tests' own: loading, pause, leaving for the menu, maps without
-// a player or with no file at all, and the order of a frame.
+// a player or with no file at all, the order of a frame, the camera, and walls shattering.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include "GameFixture.hpp"
 #include "game/actors/Enemy.hpp"
 #include "game/actors/Player.hpp"
+#include "game/actors/Wall.hpp"
+#include "engine/graphics/SceneCamera.hpp"
 
 using namespace hue;
 using hue::test::GameFixture;
@@ -118,5 +121,73 @@ TEST_F(StageTest, MapsWithoutAPlayerOrWithoutAFileStayUsable)
 		EXPECT_EQ(g_nextScene, SceneKind::Menu);
 		hold({});
 		stageFrame();
+	}
+}
+
+TEST_F(StageTest, TheCameraLooksAlongZFromFiveHundredInFrontOfWhereThePlayerWasBeforeTheLastUpdate)
+{
+	buildStage(SmallStage()); // the player starts at (500, -700)
+	const Object* player = FindPlayer();
+	hold({ orx::Input::KeyRight });
+	const struct { float eyeX; float eyeY; float focusY; float playerX; } frames[] = {
+		{ 0, 600, 0, 515 }, // the first frame is seen from where the camera starts
+		{ 500, -700, -700, 530 },
+		{ 515, -700, -700, 545 },
+		{ 530, -700, -700, 560 },
+	};
+	for (const auto& f : frames)
+	{
+		SCOPED_TRACE(f.playerX);
+		stageFrame();
+		const orx::Camera& camera = orx::OrvexEngine::GetScene()->getCamera().camera();
+		EXPECT_EQ(camera.eye, orx::Vec3(f.eyeX, f.eyeY, -500));
+		EXPECT_EQ(camera.focus, orx::Vec3(f.eyeX, f.focusY, 0));
+		EXPECT_EQ(camera.up, orx::Vec3(0, 1, 0));
+		EXPECT_EQ(camera.fov, 90);
+		EXPECT_EQ(camera.nearZ, 10);
+		EXPECT_EQ(camera.farZ, 10000);
+		EXPECT_EQ(player->m_position.x, f.playerX);
+	}
+}
+
+TEST_F(StageTest, AShatteredWallsFragmentsFlyTheWayItWasPushedOrScatterFromRest)
+{
+	// The fragment speed from four times the wall's speed w: 40u - 20 at rest, w - (10u + 10) for
+	// w >= 1, w + (10u + 10) for w <= -1 and w itself in between; then slowed by 0.9 to 1 in the
+	// same update.
+	const struct { const char* name; float wallSpeed; float low; float high; } cases[] = {
+		{ "at rest", 0, -20, 20 },
+		{ "right", 15, 36, 50 },
+		{ "left", -15, -50, -36 },
+		{ "barely", 0.2f, 0.7f, 0.8f },
+		{ "barely left", -0.2f, -0.8f, -0.7f },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		CWall wall({ 1000, -500, 0 });
+		wall.m_state = CWall::Hit;
+		wall.m_velocity = { c.wallSpeed, c.wallSpeed, 0 };
+		wall.update();
+		EXPECT_EQ(wall.m_state, CWall::Shattered);
+		ASSERT_EQ(wall.m_fragments.size(), 400u);
+		float lowest = c.high;
+		float highest = c.low;
+		for (const WallFragment& f : wall.m_fragments)
+		{
+			for (const float v : { f.velocity.x, f.velocity.y })
+			{
+				ASSERT_GE(v, c.low);
+				ASSERT_LE(v, c.high);
+				lowest = std::min(lowest, v);
+				highest = std::max(highest, v);
+			}
+			EXPECT_EQ(f.velocity.z, 0);
+		}
+		if (c.wallSpeed == 0)
+		{
+			EXPECT_LT(lowest, -17) << "scattered every way, up to 20 units per frame";
+			EXPECT_GT(highest, 17);
+		}
 	}
 }
