@@ -73,16 +73,16 @@ TEST_F(EffectsTest, AFinishedBurstLeavesTheOthersInTheirOrder)
 	root.addBurst({ 1, 0, 0 }, 1, 60, 10, 20);
 	root.addBurst({ 2, 0, 0 }, 1, 45, 10, 20); // ends first although it came second
 	root.addBurst({ 3, 0, 0 }, 1, 60, 10, 20);
-	const ExplosionEffect* first = root.m_children[0].get();
-	const ExplosionEffect* third = root.m_children[2].get();
+	root.addBurst({ 4, 0, 0 }, 1, 60, 10, 20);
 	for (int update = 1; update <= 45; ++update)
 	{
 		root.updateBursts();
 	}
-	ASSERT_EQ(root.m_children.size(), 2u);
-	EXPECT_EQ(root.m_children[0].get(), first);
-	EXPECT_EQ(root.m_children[1].get(), third);
-	EXPECT_EQ(root.m_children[1]->m_position.x, 3);
+	ASSERT_EQ(root.m_children.size(), 3u);
+	for (size_t i = 0; i < 3; ++i)
+	{
+		EXPECT_EQ(root.m_children[i]->m_position.x, i == 0 ? 1 : i + 2) << i;
+	}
 }
 
 TEST_F(EffectsTest, AParticleSpeedsUpByATenthOfAPercentInEachUpdate)
