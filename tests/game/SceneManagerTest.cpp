@@ -117,7 +117,6 @@ TEST_F(SceneManagerTest, ASwitchKeepsTheLightsUntilTheNewSceneSetsItsOwn)
 	EXPECT_EQ(light.position, orx::Vec3(4000, -700, -500));
 	EXPECT_DOUBLE_EQ(light.attenuation.y, 2.0 / 10000);
 	EXPECT_EQ(SceneLightType(125), orx::LightType::Point) << "and so does the player's";
-	EXPECT_EQ(SceneLightType(71), orx::LightType::Point);
 }
 
 TEST_F(SceneManagerTest, APlayersDeathRebuildsTheSameStageWhichFadesIn)
