@@ -1,0 +1,42 @@
+// Stop while the playback thread is busy advancing the position: however the two threads are
+// scheduled, once stop() has returned the position is 0 and stays 0 while the thread is parked.
+#include <chrono>
+#include <thread>
+#include <gtest/gtest.h>
+#include "MidiTestSupport.hpp"
+#include "engine/audio/Midi.hpp"
+
+using namespace orx;
+using namespace orx::test;
+
+using MidiStop = MidiFixture;
+
+TEST_F(MidiStop, LeavesThePositionAtTheStartWhereverThePlaybackWas)
+{
+	// 10 microseconds a tick and an event on every tick: the thread writes the position all the
+	// time, so stops land before, during and after its writes.
+	TrackEvents events = TrackEvents().tempo(0, 4800);
+	for (int i = 0; i < 20000; ++i)
+	{
+		events.controller(1, 0, 10, std::uint8_t(i % 128));
+	}
+	CMidi midi;
+	ASSERT_TRUE(midi.load(song(events.end())));
+	for (int round = 0; round < 400; ++round)
+	{
+		SCOPED_TRACE(round);
+		ASSERT_TRUE(midi.play(false));
+		// A different point in the playback each round.
+		const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(round % 40 * 10);
+		while (std::chrono::steady_clock::now() < until)
+		{
+		}
+		midi.stop();
+		ASSERT_TRUE(midi.isPaused());
+		ASSERT_EQ(midi.posMillisec(), 0.0);
+		// Parked: nothing moves it any more.
+		std::this_thread::sleep_for(std::chrono::microseconds(200));
+		ASSERT_EQ(midi.posMillisec(), 0.0);
+		recorder.clear();
+	}
+}
