@@ -13,21 +13,22 @@ using MidiStop = MidiFixture;
 
 TEST_F(MidiStop, LeavesThePositionAtTheStartWhereverThePlaybackWas)
 {
-	// 10 microseconds a tick and an event on every tick: the thread writes the position all the
-	// time, so stops land before, during and after its writes.
-	TrackEvents events = TrackEvents().tempo(0, 4800);
+	// A tenth of a microsecond a tick and an event on every tick, looping: the thread is always
+	// behind its schedule and writes the position without a pause, so stops land before, during
+	// and after its writes.
+	TrackEvents events = TrackEvents().tempo(0, 48);
 	for (int i = 0; i < 20000; ++i)
 	{
 		events.controller(1, 0, 10, std::uint8_t(i % 128));
 	}
 	CMidi midi;
 	ASSERT_TRUE(midi.load(song(events.end())));
-	for (int round = 0; round < 400; ++round)
+	for (int round = 0; round < 500; ++round)
 	{
 		SCOPED_TRACE(round);
-		ASSERT_TRUE(midi.play(false));
+		ASSERT_TRUE(midi.play(true));
 		// A different point in the playback each round.
-		const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(round % 40 * 10);
+		const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(round % 50 * 200);
 		while (std::chrono::steady_clock::now() < until)
 		{
 		}
