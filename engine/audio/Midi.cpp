@@ -194,8 +194,9 @@ namespace orx
 			return;
 		}
 		m_paused = true;
-		m_position = 0.0;
 		waitUntilParked();
+		// Only once the thread is parked: until then its own advance of the position may land last.
+		m_position = 0.0;
 	}
 
 	bool CMidi::isPlaying()

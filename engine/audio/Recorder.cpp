@@ -1,6 +1,7 @@
 // CRecorder: the capture device fills the buffer on its own; the recorder reads its count.
 #include "engine/audio/Recorder.hpp"
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include "engine/api/Log.hpp"
 
@@ -164,7 +165,8 @@ namespace orx
 
 	bool CRecorder::levelWindow(double seconds, uint32& first, uint32& last)
 	{
-		seconds = std::clamp(seconds, 0.01, 1.0);
+		// NaN passes a clamp unchanged: it takes the shortest window, as 0 does.
+		seconds = std::isnan(seconds) ? 0.01 : std::clamp(seconds, 0.01, 1.0);
 		const double rate = m_buffer.samplingRate();
 		uint32 window = static_cast<uint32>(rate * seconds);
 		const uint32 recorded = recordedSamples();

@@ -1,10 +1,10 @@
 // Image: construction, the in-place operations, scaling, and the entry checks of saving and encoding.
 #include "engine/api/Image.hpp"
 #include <algorithm>
-#include <opencv2/imgproc.hpp>
 #include "engine/api/Log.hpp"
 #include "engine/image/ImageFormats.hpp"
 #include "engine/image/ImageScaling.hpp"
+#include "engine/platform/opencv/Resize.hpp"
 
 namespace orx
 {
@@ -146,18 +146,16 @@ namespace orx
 			return *this;
 		}
 		const int32 code = detail::ChooseInterpolation(m_width, m_height, width, height, interpolation);
-		if (code < 0 || code > 4)
+		if (code < 0 || code > platform::opencv::LastInterpolation)
 		{
-			// cv::resize throws on other codes.
 			Log(1, u"Image::resized(): 不明な補間方法です。");
 			return Image();
 		}
 
-		const cv::Mat source(static_cast<int>(m_height), static_cast<int>(m_width), CV_8UC4,
-			const_cast<Color*>(m_data.data()));
 		Image result(width, height);
-		cv::Mat target(static_cast<int>(height), static_cast<int>(width), CV_8UC4, result.data());
-		cv::resize(source, target, target.size(), 0, 0, code);
+		platform::opencv::ResizeRGBA(reinterpret_cast<const uint8*>(m_data.data()), static_cast<int>(m_width),
+			static_cast<int>(m_height), reinterpret_cast<uint8*>(result.data()), static_cast<int>(width),
+			static_cast<int>(height), code);
 		return result;
 	}
 

@@ -1,5 +1,7 @@
 // CAddon: registration and the per-frame update of add-ons.
 #include "engine/services/Addon.hpp"
+#include <utility>
+#include <vector>
 #include "engine/api/Log.hpp"
 
 namespace orx
@@ -12,7 +14,9 @@ namespace orx
 
 	bool CAddon::update()
 	{
-		for (const auto& [name, addon] : m_addons)
+		// An add-on may register others while it updates: those wait for the next frame.
+		const std::vector<std::pair<String, std::shared_ptr<IAddon>>> addons(m_addons.begin(), m_addons.end());
+		for (const auto& [name, addon] : addons)
 		{
 			if (!addon->update())
 			{

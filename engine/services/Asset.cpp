@@ -1,7 +1,6 @@
 // CAsset: registration of named assets and the per-frame hot reload.
 #include "engine/services/Asset.hpp"
 #include "engine/api/Asset.hpp"
-#include "engine/base/FileSystem.hpp"
 
 namespace orx
 {
@@ -51,13 +50,13 @@ namespace orx
 	bool CAsset::registerSound(const String& name, const FilePath& path, const SoundLoop& loop,
 		const std::vector<String>& tags, const int32 flags)
 	{
-		return Register(m_sounds, name, SoundAssetEntry{ path, DateTime(), loop, tags, none, flags });
+		return Register(m_sounds, name, SoundAssetEntry{ path, DateTime(), loop, tags, none, flags, FileStamp() });
 	}
 
 	bool CAsset::registerTexture(const String& name, const FilePath& path, const int32 mipmap,
 		const std::vector<String>& tags, const int32 flags)
 	{
-		return Register(m_textures, name, TextureAssetEntry{ path, DateTime(), mipmap, tags, none, flags });
+		return Register(m_textures, name, TextureAssetEntry{ path, DateTime(), mipmap, tags, none, flags, FileStamp() });
 	}
 
 	bool CAsset::registerFont(const String& name, const int32 size, const String& typeface,
@@ -103,13 +102,14 @@ namespace orx
 		{
 			return false;
 		}
-		const Optional<DateTime> writeTime = FileSystem::WriteTime(entry.path);
-		if (!writeTime || *writeTime == entry.writeTime)
+		const Optional<FileStamp> stamp = ReadFileStamp(entry.path);
+		if (!stamp || *stamp == entry.stamp)
 		{
 			return false;
 		}
 		// Kept even when the reload fails, so a broken file is tried again only after its next change.
-		entry.writeTime = *writeTime;
+		entry.stamp = *stamp;
+		entry.writeTime = WriteTimeOf(*stamp);
 		return true;
 	}
 

@@ -1,7 +1,8 @@
 // AssetTable: registration checks, fetch by name and load on first use.
 #include "engine/services/AssetTable.hpp"
 #include "engine/api/Log.hpp"
-#include "engine/base/FileSystem.hpp"
+#include "engine/platform/file/File.hpp"
+#include "engine/platform/text/Unicode.hpp"
 
 namespace orx
 {
@@ -16,12 +17,13 @@ namespace orx
 		template <class Entry>
 		bool KeepFileObject(Entry& entry, const char16_t* failure)
 		{
-			const Optional<DateTime> writeTime = FileSystem::WriteTime(entry.path);
-			if (writeTime)
+			const Optional<FileStamp> stamp = ReadFileStamp(entry.path);
+			if (stamp)
 			{
-				entry.writeTime = *writeTime;
+				entry.stamp = *stamp;
+				entry.writeTime = WriteTimeOf(*stamp);
 			}
-			if (entry.object->id() == 0 || !writeTime)
+			if (entry.object->id() == 0 || !stamp)
 			{
 				entry.object.reset();
 				Log(1, failure + Quoted(entry.path) + u" のロードに失敗しました。");
@@ -29,6 +31,21 @@ namespace orx
 			}
 			return true;
 		}
+	}
+
+	Optional<FileStamp> ReadFileStamp(const String& path)
+	{
+		const platform::file::Status status = platform::file::GetStatus(platform::text::ToNativePath(path));
+		if (!status.exists)
+		{
+			return none;
+		}
+		return FileStamp{ status.size, status.writeSeconds, status.writeNanoseconds };
+	}
+
+	DateTime WriteTimeOf(const FileStamp& stamp)
+	{
+		return DateTime::FromUnixTime(stamp.seconds, stamp.nanoseconds);
 	}
 
 	bool LoadAsset(SoundAssetEntry& entry)

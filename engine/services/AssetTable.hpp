@@ -16,6 +16,22 @@
 
 namespace orx
 {
+	// What the hot reload compares: the length and the write time to the nanosecond. A DateTime
+	// keeps milliseconds only, so the end of a rewrite within the same one would go unseen.
+	struct FileStamp
+	{
+		int64 size = -1;
+		int64 seconds = 0;
+		int32 nanoseconds = 0;
+
+		bool operator==(const FileStamp&) const = default;
+	};
+
+	// None when the file does not exist.
+	Optional<FileStamp> ReadFileStamp(const String& path);
+
+	DateTime WriteTimeOf(const FileStamp& stamp);
+
 	struct SoundAssetEntry
 	{
 		using Object = Sound;
@@ -26,6 +42,7 @@ namespace orx
 		std::vector<String> tags;
 		Optional<Sound> object;
 		int32 flags = 0;
+		FileStamp stamp;
 	};
 
 	struct TextureAssetEntry
@@ -38,6 +55,7 @@ namespace orx
 		std::vector<String> tags;
 		Optional<Texture> object;
 		int32 flags = 0;
+		FileStamp stamp;
 	};
 
 	struct FontAssetEntry

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 #include "engine/api/Log.hpp"
+#include "engine/base/FileSystem.hpp"
 #include "engine/platform/desktop/UriLauncher.hpp"
 #include "engine/platform/text/Unicode.hpp"
 
@@ -248,6 +249,8 @@ namespace orx
 		{
 			return false;
 		}
+		// A missing folder is made, as the file writers do.
+		FileSystem::CreateParentDirectories(FileSystem::FullPath(path));
 		return m_temporaryFile.createUnique(FolderOf(target), TemporaryPrefix, TemporarySuffix, target, m_temporaryPath);
 	}
 

@@ -1,6 +1,8 @@
 // Add-ons: registration by name, lookups, and the per-frame update that stops at the first failure.
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 #include "core/WorkingDir.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/platform/debug/DebugOutput.hpp"
@@ -39,6 +41,35 @@ namespace orx::test
 		private:
 			String m_name;
 			bool m_result;
+		};
+
+		// Registers `count` counting add-ons during its first update.
+		class RegisteringAddon final : public IAddon
+		{
+		public:
+			explicit RegisteringAddon(const int count) : m_count(count) {}
+
+			String name() const override { return u"Registrar"; }
+
+			bool update() override
+			{
+				if (updates++ == 0)
+				{
+					for (int i = 0; i < m_count; ++i)
+					{
+						auto addon = std::make_shared<CountingAddon>(u"Late" + platform::text::FromUTF8(std::to_string(i)), true);
+						added.push_back(addon);
+						OrvexEngine::GetAddon()->registerAddon(addon);
+					}
+				}
+				return true;
+			}
+
+			int updates = 0;
+			std::vector<std::shared_ptr<CountingAddon>> added;
+
+		private:
+			int m_count;
 		};
 
 		class AddonFixture : public ::testing::Test
@@ -115,5 +146,31 @@ namespace orx::test
 		EXPECT_FALSE(watched.expired());
 		engine.reset();
 		EXPECT_TRUE(watched.expired());
+	}
+
+	TEST_F(AddonFixture, AddonsRegisteredDuringAnUpdateRunFromTheNextFrame)
+	{
+		// Enough of them to make the table grow while the update walks it.
+		const auto registrar = std::make_shared<RegisteringAddon>(64);
+		const auto early = std::make_shared<CountingAddon>(u"Early", true);
+		ASSERT_TRUE(addons().registerAddon(registrar));
+		ASSERT_TRUE(addons().registerAddon(early));
+		EXPECT_TRUE(addons().update());
+		EXPECT_EQ(registrar->updates, 1);
+		EXPECT_EQ(early->updates, 1);
+		ASSERT_EQ(registrar->added.size(), 64u);
+		for (const auto& late : registrar->added)
+		{
+			EXPECT_TRUE(addons().isRegistered(late->name()));
+			EXPECT_EQ(late->updates, 0);
+		}
+
+		EXPECT_TRUE(addons().update());
+		EXPECT_EQ(registrar->updates, 2);
+		EXPECT_EQ(early->updates, 2);
+		for (const auto& late : registrar->added)
+		{
+			EXPECT_EQ(late->updates, 1);
+		}
 	}
 }

@@ -1,5 +1,7 @@
 // Named assets: load on first use and preload, names per kind, the same-path warning, unknown names,
 // missing files tried again, and the hot reload of sounds and textures whose files changed.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cmath>
 #include "AssetFixture.hpp"
 #include "engine/api/Asset.hpp"
@@ -16,6 +18,14 @@ namespace orx::test
 		int RightAt(const std::vector<float>& out, const size_t frame)
 		{
 			return static_cast<int>(std::lround(out[2 * frame + 1] * 32768.0f));
+		}
+
+		// Gives the file a write time of a fixed second and the given nanoseconds past it.
+		void SetStamp(const std::string& name, const long nanoseconds)
+		{
+			const timespec time{ 1700000000, nanoseconds };
+			const timespec times[2] = { time, time };
+			ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
 		}
 	}
 
@@ -258,5 +268,31 @@ namespace orx::test
 		assets().setAutoReload(true);
 		assets().update();
 		EXPECT_EQ(TextureAsset(u"Plain").width(), 2u);
+	}
+
+	TEST_F(AssetFixture, ARewriteWithinOneMillisecondOfTheLastIsSeen)
+	{
+		writeRamp("hit.wav", 100, 0, 10);
+		SetStamp("hit.wav", 500000000);
+		ASSERT_TRUE(SoundAsset::Register(u"Hit", u"hit.wav"));
+		ASSERT_EQ(SoundAsset(u"Hit").getWave()[0].left, 0);
+
+		// As long as before and one microsecond later: only the nanoseconds tell.
+		writeRamp("hit.wav", 100, 7, 10);
+		SetStamp("hit.wav", 500001000);
+		assets().update();
+		EXPECT_EQ(SoundAsset(u"Hit").getWave()[0].left, 7);
+
+		// The end of that write landing in the same tick: only the length tells.
+		writeRamp("hit.wav", 160, 9, 10);
+		SetStamp("hit.wav", 500001000);
+		assets().update();
+		EXPECT_EQ(SoundAsset(u"Hit").lengthSample(), 160u);
+		EXPECT_EQ(SoundAsset(u"Hit").getWave()[0].left, 9);
+
+		// Nothing changed since: nothing is loaded again.
+		const uint32 id = SoundAsset(u"Hit").id();
+		assets().update();
+		EXPECT_EQ(SoundAsset(u"Hit").id(), id);
 	}
 }

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 #include <gtest/gtest.h>
+#include "engine/core/OrvexEngine.hpp"
+#include "engine/platform/audio/Mixer.hpp"
 #include "engine/api/Sound.hpp"
 #include "engine/audio/FFT.hpp"
 #include "engine/audio/Wave.hpp"
@@ -147,4 +149,47 @@ TEST_F(FFTTest, ASoundThatIsNotPlayingGivesZero)
 	fft.analyze(ones.data(), 256, FFTSampleLength::SL256);
 	fft.analyzeSound(Sound(), FFTSampleLength::SL256);
 	EXPECT_EQ(fft.getResult()[0], 0.0f);
+}
+
+TEST_F(FFTTest, APlayingSoundIsReadAroundItsPlayPosition)
+{
+	// Frame i holds i in both channels, as above; the mixer is moved by hand.
+	platform::audio::Mixer::SetManualMode(true, 44100);
+	{
+		OrvexEngine engine;
+		ASSERT_TRUE(OrvexEngine::GetSound()->init());
+		platform::audio::Mixer* mixer = platform::audio::Mixer::Active();
+		ASSERT_NE(mixer, nullptr);
+		Wave wave(4000);
+		for (uint32 i = 0; i < wave.lengthSample(); ++i)
+		{
+			wave[i] = WaveSample{ int16(i), int16(i) };
+		}
+		const Sound sound(wave);
+		ASSERT_TRUE(sound.play());
+		// Position + 128 is where the wave is read: the 256 frames up to 2 before it.
+		struct Case { uint32 advance; uint32 pos; uint32 first; uint32 count; };
+		const Case cases[] = {
+			{ 0, 0, 0, 256 },
+			{ 1000, 1000, 871, 256 },
+			{ 2900, 3900, 3771, 229 },
+		};
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.pos);
+			if (c.advance > 0)
+			{
+				mixer->render(c.advance);
+			}
+			ASSERT_EQ(sound.posSample(), c.pos);
+			fft.analyzeSound(sound, FFTSampleLength::SL256);
+			double sum = 0;
+			for (uint32 i = c.first; i < c.first + c.count; ++i)
+			{
+				sum += 2.0 * i / 65536.0;
+			}
+			EXPECT_NEAR(fft.getResult()[0], 2 * sum / 256, 1e-4);
+		}
+	}
+	platform::audio::Mixer::SetManualMode(false);
 }

@@ -143,6 +143,29 @@ namespace orx::test
 		}
 	}
 
+	TEST(ARMarker, OnlyMarkersFrom3To50PercentOfTheLongerSideAreFound)
+	{
+		// The picture is 640 wide: sides of 19.2 to 320 pixels.
+		struct Case { int side; bool found; };
+		const Case cases[] = { { 16, false }, { 24, true }, { 300, true }, { 380, false } };
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.side);
+			CaptureLog log;
+			const cv::Mat picture = Picture({ { 3, 240 - c.side / 2, 240 - c.side / 2, c.side } }, cv::Matx33d::eye());
+			ASSERT_NO_FATAL_FAILURE(StartOn({ picture, picture, picture }));
+			IOrvexARMarker& detector = *OrvexEngine::GetARMarker();
+			const std::vector<DetectedMarker> found = detector.getMarkers();
+			EXPECT_EQ(found.size(), c.found ? 1u : 0u);
+			if (c.found && !found.empty())
+			{
+				EXPECT_EQ(found[0].id, 3);
+			}
+			detector.stop();
+			OrvexEngine::GetWebcam()->stop();
+		}
+	}
+
 	TEST(ARMarker, AFrameWithoutMarkersGivesAnEmptyResult)
 	{
 		CaptureLog log;

@@ -2,8 +2,10 @@
 // the footer, line-by-line flushing and writers on several threads.
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +74,76 @@ namespace
 	};
 }
 
+TEST_F(LoggerTest, TheCreditsNameWhatTheProgramLinksAndLoadsAndNothingElse)
+{
+	openLogger().reset();
+	const std::string all = contents();
+	std::vector<std::string> credited;
+	const std::string open = "<p class=\"credit0\">";
+	for (size_t at = all.find(open); at != std::string::npos; at = all.find(open, at + 1))
+	{
+		const size_t begin = at + open.size();
+		credited.push_back(all.substr(begin, all.find("</p>", begin) - begin));
+	}
+
+	// Beside what it links: the engine itself, the MP3 decoder and the Kinect runtime's driver
+	// loaded at run time, the General MIDI bank FluidSynth plays, the INI parser compiled in, and
+	// the compression under libpng.
+	std::set<std::string> expected{ "Orvex Engine", "libmpg123", "libfreenect", "TimGM6mb soundfont", "Boost", "zlib" };
+	const struct { const char* library; const char* credit; } links[] = {
+		{ "libSDL2", "SDL" }, { "libepoxy", "libepoxy" }, { "libfreetype", "FreeType" }, { "libfontconfig", "fontconfig" },
+		{ "libgtk-3", "GTK" }, { "libgdk-3", "GTK" }, { "libglib", "GLib" }, { "libgobject", "GLib" }, { "libgio", "GLib" },
+		{ "libpango", "Pango" }, { "libgdk_pixbuf", "GDK-PixBuf" }, { "libX11", "libX11" }, { "libpng", "libpng" },
+		{ "libz.", "zlib" },
+		{ "libturbojpeg", "libjpeg-turbo" }, { "libopenjp2", "OpenJPEG" }, { "libwebp", "libwebp" }, { "libtiff", "libtiff" },
+		{ "libgif", "giflib" }, { "libavformat", "FFmpeg" }, { "libavcodec", "FFmpeg" }, { "libswresample", "FFmpeg" },
+		{ "libavutil", "FFmpeg" }, { "libogg", "libogg" }, { "libvorbis", "libvorbis" }, { "libfluidsynth", "FluidSynth" },
+		{ "libcurl", "libcurl" }, { "libopencv_", "OpenCV" },
+	};
+	// The C and C++ runtimes.
+	const char* runtime[] = { "libstdc++.", "libm.", "libgcc_s.", "libc.", "ld-linux" };
+	FILE* pipe = ::popen(("readelf -d '" + std::string(ORVEX_HUEDUEL) + "'").c_str(), "r");
+	ASSERT_NE(pipe, nullptr);
+	std::vector<std::string> needed;
+	char line[512];
+	while (std::fgets(line, sizeof(line), pipe))
+	{
+		const std::string text = line;
+		const size_t begin = text.find("Shared library: [");
+		if (text.find("(NEEDED)") != std::string::npos && begin != std::string::npos)
+		{
+			const size_t from = begin + 17;
+			needed.push_back(text.substr(from, text.find(']', from) - from));
+		}
+	}
+	ASSERT_EQ(::pclose(pipe), 0);
+	ASSERT_GT(needed.size(), 10u);
+	for (const std::string& library : needed)
+	{
+		if (std::any_of(std::begin(runtime), std::end(runtime), [&](const char* r) { return library.starts_with(r); }))
+		{
+			continue;
+		}
+		const auto link = std::find_if(std::begin(links), std::end(links), [&](const auto& l) { return library.starts_with(l.library); });
+		if (link == std::end(links))
+		{
+			ADD_FAILURE() << "no credit for " << library;
+			continue;
+		}
+		expected.insert(link->credit);
+	}
+	for (const std::string& name : expected)
+	{
+		EXPECT_EQ(std::count_if(credited.begin(), credited.end(), [&](const std::string& c) { return c.starts_with(name + " "); }), 1)
+			<< name;
+	}
+	for (const std::string& credit : credited)
+	{
+		EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const std::string& name) { return credit.starts_with(name + " "); }))
+			<< credit << " is neither linked nor loaded";
+	}
+}
+
 TEST_F(LoggerTest, FileIsNamedAfterTheProgramWithHeadAndFooter)
 {
 	{
@@ -97,7 +169,7 @@ TEST_F(LoggerTest, FileIsNamedAfterTheProgramWithHeadAndFooter)
 
 	// The footer follows the last message and ends the file without a line feed.
 	EXPECT_NE(all.find("<p class=\"info\">ready</p>\n\n<br>\n<p class=\"credit0\">"), std::string::npos);
-	for (const char* library : { "libpng", "zlib", "libjpeg-turbo", "OpenJPEG", "libwebp", "libmpg123", "libogg", "libvorbis", "OpenCV", "PolyPartition" })
+	for (const char* library : { "libpng", "zlib", "libjpeg-turbo", "OpenJPEG", "libwebp", "libmpg123", "libogg", "libvorbis", "OpenCV" })
 	{
 		EXPECT_NE(all.find(std::string("<p class=\"credit0\">") + library), std::string::npos) << library;
 	}

@@ -1,6 +1,8 @@
 // The common dialogs on a private X display, each asked for from a main thread through the
 // Notifier and run by this thread as the primary loop runs them: answered through the dialog
 // (the platform's responder) or with keys typed by xdotool, cancelled, closed and destroyed.
+#include <array>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +175,39 @@ namespace orx::test
 			EXPECT_EQ(g_shown.back().color, 0xFFFFFFu);
 			EXPECT_FALSE(g_shown.back().hasOwner) << "no main window was given";
 		}
+	}
+
+	TEST_F(DialogTest, CustomColoursAreKeptFromCallToCall)
+	{
+		// Each chosen colour not among them yet goes to their front.
+		constexpr std::uint32_t White = 0xFFFFFF, Red = 0x0000FF, Mixed = 0x804020;
+		const struct
+		{
+			const char* name;
+			Action action;
+			std::uint32_t chosen;
+			std::array<std::uint32_t, 3> after;	// the first three; the rest stay white
+		} steps[] = {
+			{ "red", Action::Confirm, Red, { Red, White, White } },
+			{ "mixed", Action::Confirm, Mixed, { Mixed, Red, White } },
+			{ "red again", Action::Confirm, Red, { Mixed, Red, White } },
+			{ "cancelled", Action::Cancel, 0x123456, { Mixed, Red, White } },
+			{ "white, already there", Action::Confirm, White, { Mixed, Red, White } },
+		};
+		std::array<std::uint32_t, 16> expected;
+		expected.fill(White);
+		for (const auto& step : steps)
+		{
+			SCOPED_TRACE(step.name);
+			pd::DialogAnswer answer{ step.action };
+			answer.color = step.chosen;
+			run(answer, [&] { Dialogs().getColor(); });
+			ASSERT_FALSE(g_shown.empty());
+			EXPECT_EQ(g_shown.back().customColors, expected) << "as the call before left them";
+			std::copy(step.after.begin(), step.after.end(), expected.begin());
+		}
+		run(pd::DialogAnswer{ Action::Cancel }, [&] { Dialogs().getColor(); });
+		EXPECT_EQ(g_shown.back().customColors, expected);
 	}
 
 	TEST_F(DialogTest, FontResultIsAFaceFontconfigOpens)

@@ -390,4 +390,108 @@ namespace orx::test
 			EXPECT_EQ(target(), "old contents");
 		}
 	}
+
+	TEST_F(Download, AMissingFolderOfTheTargetIsMade)
+	{
+		startServer();
+		int64 length = 0;
+		ASSERT_TRUE(net().open(url("/file?size=1000"), length));
+		ASSERT_TRUE(net().downloadToFile(u"made/now/target.bin"));
+		EXPECT_EQ(work.dir().readBytes("made/now/target.bin"), ServedBody(1000));
+
+		// Held back until the gate opens: meanwhile the temporary file lies in the new folder.
+		ASSERT_TRUE(net().open(url("/gated?size=1000&gate=gate"), length));
+		ASSERT_TRUE(net().downloadToFileAsync(u"later/target.bin"));
+		std::vector<std::string> during;
+		for (const auto& entry : fs::directory_iterator(work.dir().nativeChild("later")))
+		{
+			during.push_back(entry.path().filename().string());
+		}
+		ASSERT_EQ(during.size(), 1u);
+		EXPECT_EQ(during[0].rfind("_download_file.", 0), 0u) << during[0];
+		work.dir().writeBytes("gate", "");
+		EXPECT_EQ(followProgress().back(), 100);
+		EXPECT_EQ(work.dir().readBytes("later/target.bin"), ServedBody(1000));
+		EXPECT_EQ(std::distance(fs::directory_iterator(work.dir().nativeChild("later")), fs::directory_iterator()), 1);
+	}
+
+	TEST_F(Download, AFolderAsTheTargetIsRefused)
+	{
+		startServer();
+		fs::create_directory(work.dir().nativeChild("folder"));
+		for (const String target : { String(u"folder"), String(u"folder/"), String(u"other/") })
+		{
+			SCOPED_TRACE(platform::text::ToUTF8(target));
+			Lines().clear();
+			int64 length = 0;
+			ASSERT_TRUE(net().open(url("/file?size=100"), length));
+			EXPECT_FALSE(net().downloadToFileAsync(target));
+			EXPECT_EQ(logged("[fail]ファイルパスが無効です。"), 1u);
+			EXPECT_FALSE(net().downloadToFile(target));
+			EXPECT_EQ(logged("[fail]ダウンロード保存ファイルの作成に失敗"), 1u);
+			EXPECT_TRUE(fs::is_directory(work.dir().nativeChild("folder")));
+			EXPECT_TRUE(fs::is_empty(work.dir().nativeChild("folder")));
+		}
+	}
+
+	TEST_F(Download, AnEmptyAnswerGivesAnEmptyFile)
+	{
+		startServer();
+		writeOldTarget();
+		int64 length = 7;
+		ASSERT_TRUE(net().open(url("/file?size=0"), length));
+		EXPECT_EQ(length, 0);
+		ASSERT_TRUE(net().downloadToFile(u"target.bin"));
+		EXPECT_EQ(target(), "");
+
+		writeOldTarget();
+		ASSERT_TRUE(net().open(url("/file?size=0"), length));
+		ASSERT_TRUE(net().downloadToFileAsync(u"target.bin"));
+		const std::vector<int32> seen = followProgress();
+		// A length of 0 gives no fraction: 50 while it runs.
+		for (size_t i = 0; i + 1 < seen.size(); ++i)
+		{
+			EXPECT_EQ(seen[i], 50);
+		}
+		EXPECT_EQ(seen.back(), 100);
+		EXPECT_EQ(target(), "");
+		EXPECT_TRUE(strayFiles().empty());
+	}
+
+	TEST_F(Download, TwoDownloadsInARowEachReportFromZeroUp)
+	{
+		startServer();
+		for (const char* gate : { "gate1", "gate2" })
+		{
+			SCOPED_TRACE(gate);
+			int64 length = 0;
+			ASSERT_TRUE(net().open(url("/gated?size=1000&gate=" + std::string(gate)), length));
+			ASSERT_TRUE(net().downloadToFileAsync(u"target.bin"));
+			// No byte of the body can have come: the server holds it back until the gate opens.
+			EXPECT_EQ(net().downloadProgress(), 0);
+			work.dir().writeBytes(gate, "");
+			const std::vector<int32> seen = followProgress();
+			for (size_t i = 1; i < seen.size(); ++i)
+			{
+				EXPECT_GT(seen[i], seen[i - 1]);
+			}
+			EXPECT_EQ(seen.back(), 100);
+			EXPECT_EQ(target(), ServedBody(1000));
+		}
+	}
+
+	TEST_F(Download, AUserNameAndPasswordInTheAddressAreNeverSent)
+	{
+		startServer();
+		for (const char* userInfo : { "user:secret@", "user@", ":secret@" })
+		{
+			SCOPED_TRACE(userInfo);
+			int64 length = 0;
+			ASSERT_TRUE(net().open(url("/file?size=100", "http", std::string(userInfo) + "127.0.0.1"), length));
+			ASSERT_TRUE(net().downloadToFile(u"target.bin"));
+			EXPECT_EQ(target(), ServedBody(100));
+		}
+		const std::string requests = work.dir().readBytes("requests.log");
+		EXPECT_EQ(requests, "/file?size=100\n/file?size=100\n/file?size=100\n");
+	}
 }

@@ -3,8 +3,11 @@
 
 Usage: LoopbackServer.py REQUEST_LOG [CERT KEY]
 Listens on 127.0.0.1 on a free port, prints the port on one line, and serves until it is killed.
-Every request path is appended to REQUEST_LOG. Routes (size in bytes, body byte i = i % 251):
+Every request path is appended to REQUEST_LOG, followed by an "Authorization: ..." line when the
+request carried one. Routes (size in bytes, body byte i = i % 251):
   /file?size=N            200 with Content-Length
+  /gated?size=N&gate=G    200 with a length, the body held back until a file G appears beside
+                          REQUEST_LOG
   /nolength?size=N        200 without a length, the end marked by closing the connection
   /slow?size=N&block=B    200 with a length, B bytes every 20 ms
   /stall?size=N&after=K   200 with a length, K bytes, then nothing until the client goes
@@ -13,6 +16,7 @@ Every request path is appended to REQUEST_LOG. Routes (size in bytes, body byte 
   anything else           404
 """
 import http.server
+import os
 import socketserver
 import ssl
 import sys
@@ -52,6 +56,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         with open(self.server.request_log, "a") as log:
             log.write(self.path + "\n")
+            if self.headers.get("Authorization") is not None:
+                log.write("Authorization: " + self.headers.get("Authorization") + "\n")
         url = urllib.parse.urlparse(self.path)
         query = urllib.parse.parse_qs(url.query)
         size = int(query.get("size", ["0"])[0])
@@ -65,6 +71,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_body(size, block, 0.02)
             else:
                 self.send_body(size)
+        elif url.path == "/gated":
+            self.send_response(200)
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            self.wfile.flush()
+            gate = os.path.join(os.path.dirname(self.server.request_log), query.get("gate", [""])[0])
+            # Bounded: the test opens the gate long before this ends.
+            for _ in range(6000):
+                if os.path.exists(gate):
+                    break
+                time.sleep(0.01)
+            self.send_body(size)
         elif url.path == "/nolength":
             self.send_response(200)
             self.send_header("Connection", "close")

@@ -7,15 +7,49 @@
 
 namespace orx::platform::audio
 {
+	namespace
+	{
+		int (*s_deviceCount)() = nullptr;
+
+		int CaptureDeviceCount()
+		{
+			return s_deviceCount ? s_deviceCount() : SDL_GetNumAudioDevices(1);
+		}
+
+		bool DefaultDeviceOpens()
+		{
+			SDL_AudioSpec want{};
+			want.freq = 44100;
+			want.format = AUDIO_S16SYS;
+			want.channels = 2;
+			want.samples = 1024;
+			SDL_AudioSpec have{};
+			const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
+			if (device == 0)
+			{
+				return false;
+			}
+			SDL_CloseAudioDevice(device);
+			return true;
+		}
+	}
+
 	std::uint32_t CaptureFormats()
 	{
 		if (!sdl::StartSubsystems(SDL_INIT_AUDIO))
 		{
 			return 0;
 		}
-		const int devices = SDL_GetNumAudioDevices(1);
+		const int devices = CaptureDeviceCount();
+		// -1: the backend cannot list its devices, which says nothing about the default one.
+		const bool present = devices > 0 || (devices < 0 && DefaultDeviceOpens());
 		sdl::StopSubsystems(SDL_INIT_AUDIO);
-		return devices > 0 ? (Capture11025 | Capture22050 | Capture44100) : 0;
+		return present ? (Capture11025 | Capture22050 | Capture44100) : 0;
+	}
+
+	void SetCaptureDeviceCount(int (*count)())
+	{
+		s_deviceCount = count;
 	}
 
 	CaptureDevice::~CaptureDevice()

@@ -17,6 +17,10 @@ namespace orx::platform::audio
 	// rate the device has, so a device offers all three.
 	std::uint32_t CaptureFormats();
 
+	// Test seam: the count of capture devices in place of SDL's (-1 when the backend cannot list
+	// them); null gives SDL's back.
+	void SetCaptureDeviceCount(int (*count)());
+
 	class CaptureDevice
 	{
 	public:

@@ -440,6 +440,10 @@ namespace orx::platform::desktop
 		shown.kind = DialogKind::Color;
 		shown.title = u"色の設定";
 		shown.color = cc.rgbResult;
+		if (cc.customColors)
+		{
+			shown.customColors = *cc.customColors;
+		}
 
 		const int response = RunModal(dialog, cc.owner, std::move(shown));
 		const bool chosen = response == GTK_RESPONSE_OK;

@@ -100,8 +100,9 @@ namespace orx::platform::desktop
 		std::vector<std::u16string> filterNames;
 		// The folder a folder dialog opened at.
 		std::u16string folder;
-		// 0x00BBGGRR the colour dialog opened with.
+		// 0x00BBGGRR the colour dialog opened with, and its custom colours.
 		std::uint32_t color = 0;
+		std::array<std::uint32_t, 16> customColors{};
 		// The font a font dialog was given to open with, as Pango describes it ("Family Size").
 		std::u16string font;
 		// The dialog sits over an owner window.

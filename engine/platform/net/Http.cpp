@@ -42,6 +42,32 @@ namespace orx::platform::net
 			std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
 			return text;
 		}
+
+		// The address as sent: a user name or password in it would go out as a Basic authorization
+		// header, in clear text over http, so they are left out. Empty when it cannot be read.
+		std::string WithoutUserInfo(const std::string& url)
+		{
+			CURLU* handle = curl_url();
+			if (!handle)
+			{
+				return {};
+			}
+			std::string out;
+			if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK
+				&& curl_url_set(handle, CURLUPART_USER, nullptr, 0) == CURLUE_OK
+				&& curl_url_set(handle, CURLUPART_PASSWORD, nullptr, 0) == CURLUE_OK
+				&& curl_url_set(handle, CURLUPART_OPTIONS, nullptr, 0) == CURLUE_OK)
+			{
+				char* text = nullptr;
+				if (curl_url_get(handle, CURLUPART_URL, &text, 0) == CURLUE_OK && text)
+				{
+					out = text;
+				}
+				curl_free(text);
+			}
+			curl_url_cleanup(handle);
+			return out;
+		}
 	}
 
 	bool ParseUrl(const std::string& url, UrlParts& parts)
@@ -236,8 +262,14 @@ namespace orx::platform::net
 			lowSpeedBytes = TheSettings().lowSpeedBytes;
 			lowSpeedSeconds = TheSettings().lowSpeedSeconds;
 		}
+		const std::string address = WithoutUserInfo(url);
+		if (address.empty())
+		{
+			s.error = "the address could not be read";
+			return false;
+		}
 		CURL* e = s.easy;
-		curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+		curl_easy_setopt(e, CURLOPT_URL, address.c_str());
 		curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
 		curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
 		curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);

@@ -1,6 +1,7 @@
 // HTTP and HTTPS GET at the edge to the OS, over libcurl: address parsing, the connection state,
 // and one request whose body is pulled in blocks after its status and headers have arrived.
-// Only http and https are spoken, certificates are checked in full and redirects are not followed.
+// Only http and https are spoken, certificates are checked in full, redirects are not followed
+// and a user name or password in an address is never sent.
 #pragma once
 #include <atomic>
 #include <cstdint>
