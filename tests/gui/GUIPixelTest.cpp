@@ -380,7 +380,9 @@ TEST_F(GUIFixture, HoveredAndPressedLookOfEveryWidgetKind)
 	const WidgetToggleSwitchState t = g.getToggleSwitchState(u"t");
 	const int32 k = t.knobSize;
 	const Point knobCentre(t.region.x + k / 2, t.region.y + k / 2);
+	ASSERT_GE(k, 16);
 	const Point knobFace(t.region.x + k / 2, t.region.y + k - 4), knobGlow(t.region.x - 1, t.region.y + k - 4);
+	const Point knobGloss(t.region.x + 6, t.region.y + 3); // inside the gloss quad of the knob's face
 	const Point onTheTrack(t.region.x + t.region.w - 6, t.region.y + t.region.h / 2);
 
 	const Rect box = ItemRect(g.getCheckBoxState(u"c"), 0);
@@ -411,7 +413,8 @@ TEST_F(GUIFixture, HoveredAndPressedLookOfEveryWidgetKind)
 	const std::vector<Sample> buttonPlain = { { "face", buttonFace, style.face }, { "gloss", buttonGloss, style.faceGloss },
 		{ "no glow", buttonGlow, ground } };
 	const std::vector<Sample> handlePlain = { { "face", handleFace, style.face }, { "no glow", handleGlow, ground } };
-	const std::vector<Sample> knobPlain = { { "face", knobFace, style.face }, { "no glow", knobGlow, ground } };
+	const std::vector<Sample> knobPlain = { { "face", knobFace, style.face }, { "gloss", knobGloss, style.faceGloss },
+		{ "no glow", knobGlow, ground } };
 	const std::vector<Sample> boxPlain = { { "fill", boxFill, style.boxFill }, { "ring", boxRing, style.outline },
 		{ "no glow", boxGlow, ground } };
 	const std::vector<Sample> circlePlain = { { "fill", circleCentre, style.boxFill }, { "no glow", circleGlow, ground } };
@@ -430,8 +433,11 @@ TEST_F(GUIFixture, HoveredAndPressedLookOfEveryWidgetKind)
 			{ { "face", handleFace, style.pressedFace }, { "no glow", handleGlow, ground } } },
 		{ "slider bar hovered beside the handle", onTheBar, false, handlePlain },
 		{ "knob hovered", knobCentre, false,
-			{ { "face", knobFace, style.hoverFace }, { "glow", knobGlow, glowOver(ground) } } },
-		{ "knob pressed", knobCentre, true, { { "face", knobFace, style.pressedFace }, { "no glow", knobGlow, ground } } },
+			{ { "face", knobFace, style.hoverFace }, { "gloss", knobGloss, style.hoverGloss },
+				{ "glow", knobGlow, glowOver(ground) } } },
+		{ "knob pressed", knobCentre, true,
+			{ { "face", knobFace, style.pressedFace }, { "gloss", knobGloss, style.pressedGloss },
+				{ "no glow", knobGlow, ground } } },
 		{ "switch track hovered, not its knob", onTheTrack, false, knobPlain },
 		{ "switch track pressed, not its knob", onTheTrack, true, knobPlain },
 		{ "check box hovered", boxCentre, false,
