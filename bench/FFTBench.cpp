@@ -1,7 +1,8 @@
 // The engine's FFT (2|X[k]|/N of N real samples) against FFTW 3 in single precision, both giving
 // the same N magnitudes: FFTW's complex transform of the same input, and its real-input transform
 // (half the spectrum, the other half mirrored). Rounds interleave the three; the medians and the
-// ratios are printed per size. Run: bench_FFTBench [rounds]
+// ratios are printed per size, with the load average before and after (the machine may be
+// shared). Run: bench_FFTBench [rounds]
 #include <fftw3.h>
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,15 @@
 namespace
 {
 	using Clock = std::chrono::steady_clock;
+
+	void PrintLoad(const char* when)
+	{
+		double load[3] = {};
+		if (getloadavg(load, 3) == 3)
+		{
+			std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
+		}
+	}
 
 	double Median(std::vector<double> values)
 	{
@@ -57,6 +67,8 @@ int main(int argc, char** argv)
 	std::mt19937 random(7);
 	std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
 
+	std::vector<double> medians; // the engine's, per size
+	PrintLoad("before");
 	std::printf("%8s %12s %12s %12s %10s %10s\n", "points", "Orvex ns", "FFTW c2c ns", "FFTW r2c ns", "Orvex/c2c", "Orvex/r2c");
 	for (const Size& size : sizes)
 	{
@@ -130,6 +142,7 @@ int main(int argc, char** argv)
 			realTimes.push_back(TimePerCall(fftwReal, calls));
 		}
 		const double o = Median(ours), c = Median(complexTimes), h = Median(realTimes);
+		medians.push_back(o);
 		std::printf("%8d %12.0f %12.0f %12.0f %10.2f %10.2f\n", n, o, c, h, o / c, o / h);
 
 		fftwf_destroy_plan(c2c);
@@ -139,5 +152,12 @@ int main(int argc, char** argv)
 		fftwf_free(realIn);
 		fftwf_free(halfOut);
 	}
+	bool rising = true;
+	for (std::size_t i = 1; i < medians.size(); ++i)
+	{
+		rising = rising && medians[i - 1] < medians[i];
+	}
+	std::printf("each size faster than the next larger one: %s\n", rising ? "yes" : "no");
+	PrintLoad("after");
 	return 0;
 }

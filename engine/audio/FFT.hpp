@@ -20,6 +20,13 @@ namespace orx
 
 		const float* getResult() override;
 
+		// Whether this processor runs the eight-lane kernels; they are used when it does.
+		static bool VectorCodeAvailable();
+
+		// The plain kernels (false) or the eight-lane ones where available (true); both give the
+		// same bits.
+		void setVectorCode(bool on);
+
 	private:
 		struct AlignedFree
 		{
@@ -38,5 +45,10 @@ namespace orx
 		void transform(uint32 points);
 
 		std::unique_ptr<float[], AlignedFree> m_block;
+
+		// Per size, from N - 256 on: the position the stages leave bin k at.
+		std::unique_ptr<uint16[]> m_order;
+
+		bool m_vector = false;
 	};
 }

@@ -1,5 +1,6 @@
 // The FFT component against a naive DFT at every size, and its edge cases: wrong counts, size
 // indices out of range, a constant input, the stretch of a wave it reads, a sound not playing.
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -78,6 +79,38 @@ TEST_F(FFTTest, MatchesANaiveDftAtEverySize)
 		}
 		EXPECT_NEAR(got[5], 0.7, 0.01);
 		EXPECT_NEAR(got[n - 5], 0.7, 0.01) << "the mirrored half is kept";
+	}
+}
+
+TEST_F(FFTTest, PlainAndVectorKernelsGiveTheSameBits)
+{
+	if (!CFFT::VectorCodeAvailable())
+	{
+		GTEST_SKIP() << "this processor has no eight-lane kernels";
+	}
+	CFFT plain;
+	plain.init();
+	plain.setVectorCode(false);
+	fft.setVectorCode(true);
+	std::mt19937 random(11);
+	std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+	for (int32 index = 0; index <= 6; ++index)
+	{
+		const uint32 n = 1u << (index + 8);
+		SCOPED_TRACE(n);
+		std::vector<float> x(n);
+		for (float& v : x)
+		{
+			v = value(random);
+		}
+		x[n / 2] = 1e6f; // large and small bins side by side
+		plain.analyze(x.data(), n, static_cast<FFTSampleLength>(index));
+		fft.analyze(x.data(), n, static_cast<FFTSampleLength>(index));
+		for (uint32 k = 0; k < n; ++k)
+		{
+			ASSERT_EQ(std::bit_cast<uint32>(plain.getResult()[k]), std::bit_cast<uint32>(fft.getResult()[k])) << "bin " << k;
+		}
+		EXPECT_GT(plain.getResult()[1], 0.0f);
 	}
 }
 

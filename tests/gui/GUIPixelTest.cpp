@@ -1,10 +1,13 @@
 // GUIs drawn on the GPU (llvmpipe, offscreen) through the frame's GUI step: one window holding
 // every widget and three overlapping windows in draw order, compared with golden images made by
 // this build (ORVEX_WRITE_GOLDEN=1 writes missing or changed ones), with spot checks of the
-// pixels a fault would change.
+// pixels a fault would change; then the looks of hovered and pressed widgets, the alignment of
+// text and textures, the text shadow and the switch label, each checked against its colours and
+// positions pixel by pixel.
 #include "GUITestSupport.hpp"
 #include "image/ImageTestSupport.hpp"
 #include "engine/core/interfaces/IOrvexSprite.hpp"
+#include "engine/core/interfaces/IOrvexWindow.hpp"
 
 using namespace orx;
 using orx::test::GUIFixture;
@@ -294,4 +297,366 @@ TEST_F(GUIFixture, BackgroundTextureTiledAtItsPixelSizeOrStretched)
 	expectNear(at(image, w.x + 50, w.y + 18), white, 12); // texel (2, 1)
 	expectNear(at(image, w.x + 70, w.y + 18), white, 12); // texel (3, 1)
 	expectNear(at(image, w.x + 90, w.y + 18), red, 12); // texel (4, 1)
+}
+
+namespace
+{
+	// Where the red channel says the ink of white text lies, over a ground whose red is bgRed:
+	// the coverage-weighted centre of the rectangle and the total coverage.
+	struct Ink
+	{
+		double x = 0, y = 0, sum = 0;
+	};
+
+	Ink InkOf(const Image& image, const Rect& r, const int bgRed)
+	{
+		Ink ink;
+		for (int32 y = r.y; y < r.y + r.h; ++y)
+		{
+			for (int32 x = r.x; x < r.x + r.w; ++x)
+			{
+				const int red = image.data()[static_cast<size_t>(y) * image.width() + x].r;
+				const double a = std::max(0, red - bgRed) / double(255 - bgRed);
+				ink.x += a * x;
+				ink.y += a * y;
+				ink.sum += a;
+			}
+		}
+		if (ink.sum > 0)
+		{
+			ink.x /= ink.sum;
+			ink.y /= ink.sum;
+		}
+		return ink;
+	}
+
+	Point Center(const Rect& r)
+	{
+		return Point(r.x + r.w / 2, r.y + r.h / 2);
+	}
+
+	// A style whose grounds under text carry no red, so that red measures white ink alone.
+	GUIStyle RedlessGrounds()
+	{
+		GUIStyle style = GUIStyle::fromColor(Color(0, 140, 220, 255));
+		style.background = Color(0, 60, 90, 255);
+		style.trackOff = Color(0, 50, 110, 255);
+		return style;
+	}
+}
+
+TEST_F(GUIFixture, HoveredAndPressedLookOfEveryWidgetKind)
+{
+	const GUIStyle style = GUIStyle::fromColor(Color(0, 140, 220, 255));
+	GUI g(style);
+	g.setPos(Point(10, 10));
+	g.addButton(u"b", u"OK", 100);
+	g.addSlider(u"s", 0, 100, 50, 100);
+	g.addNewLine();
+	g.addToggleSwitch(u"t", u"OFF", u"ON");
+	g.addCheckBox(u"c", { { u"a", false, true } }, 60);
+	g.addRadioButton(u"r", { { u"a", true } }, none, 60);
+	frame(Away, false);
+	const Color ground = blend(*style.background, Background);
+	const auto glowOver = [&](const Color& below) { return blend(style.hoverGlow, below); };
+
+	const Rect b = g.getWidgetRect(GUIWidgetType::Button, u"b");
+	ASSERT_GE(b.h, 16); // room for the face below the gloss and above the pressed shadow
+	const int32 innerH = b.h - 2;
+	const int32 shadowRow = b.y + 1 + innerH - 1 - innerH / 8 + innerH / 8 - 1; // the strip's last row
+	const double shadowT = (innerH / 8 - 0.5) / (innerH / 8);
+	const Color shadow(0, 0, 0, static_cast<uint8>(32 * shadowT + 0.5));
+	const Point buttonFace(b.x + 4, b.y + 10), buttonGloss(b.x + 10, b.y + 3), buttonGlow(b.x - 1, b.y + 10);
+	const Point buttonShadow(b.x + 4, shadowRow);
+	ASSERT_LT(buttonFace.y, shadowRow - 1);
+
+	const WidgetSliderState s = g.getSliderState(u"s");
+	ASSERT_GE(s.height, 15);
+	const int32 hx = s.region.x + s.handlePos;
+	const Point handleCentre(hx + s.handleWidth / 2, s.region.y + s.height / 2);
+	const Point handleFace(hx + 2, s.region.y + s.height - 4), handleGlow(hx - 1, s.region.y + s.height - 3);
+	const Point onTheBar(s.region.x + s.handleWidth / 2 + 10, handleCentre.y);
+
+	const WidgetToggleSwitchState t = g.getToggleSwitchState(u"t");
+	const int32 k = t.knobSize;
+	const Point knobCentre(t.region.x + k / 2, t.region.y + k / 2);
+	ASSERT_GE(k, 16);
+	const Point knobFace(t.region.x + k / 2, t.region.y + k - 4), knobGlow(t.region.x - 1, t.region.y + k - 4);
+	const Point knobGloss(t.region.x + 6, t.region.y + 3); // inside the gloss quad of the knob's face
+	const Point onTheTrack(t.region.x + t.region.w - 6, t.region.y + t.region.h / 2);
+
+	const Rect box = ItemRect(g.getCheckBoxState(u"c"), 0);
+	const Point boxCentre(box.x + box.w / 2, box.y + box.h / 2);
+	const Point boxFill(box.x + box.w - 3, box.y + box.h - 3), boxRing(box.x + box.w, box.y + box.h / 2),
+		boxGlow(box.x + box.w + 1, box.y + box.h / 2);
+
+	const Rect square = ItemRect(g.getRadioButtonState(u"r"), 0);
+	const int32 radius = square.h / 2;
+	const Point circleCentre(square.x + square.w / 2, square.y + square.h / 2);
+	const Point circleGlow(circleCentre.x + radius + 1, circleCentre.y);
+	const Point squareCorner(square.x + 1, square.y + 1);
+	ASSERT_FALSE(Circle(circleCentre.x, circleCentre.y, radius).contains(squareCorner));
+
+	struct Sample
+	{
+		const char* what;
+		Point at;
+		Color expected;
+	};
+	struct Case
+	{
+		const char* name;
+		Point cursor;
+		bool down;
+		std::vector<Sample> samples;
+	};
+	const std::vector<Sample> buttonPlain = { { "face", buttonFace, style.face }, { "gloss", buttonGloss, style.faceGloss },
+		{ "no glow", buttonGlow, ground } };
+	const std::vector<Sample> handlePlain = { { "face", handleFace, style.face }, { "no glow", handleGlow, ground } };
+	const std::vector<Sample> knobPlain = { { "face", knobFace, style.face }, { "gloss", knobGloss, style.faceGloss },
+		{ "no glow", knobGlow, ground } };
+	const std::vector<Sample> boxPlain = { { "fill", boxFill, style.boxFill }, { "ring", boxRing, style.outline },
+		{ "no glow", boxGlow, ground } };
+	const std::vector<Sample> circlePlain = { { "fill", circleCentre, style.boxFill }, { "no glow", circleGlow, ground } };
+	const Case cases[] = {
+		{ "button hovered", Center(b), false,
+			{ { "face", buttonFace, style.hoverFace }, { "gloss", buttonGloss, style.hoverGloss },
+				{ "glow", buttonGlow, glowOver(ground) }, { "no shadow", buttonShadow, style.hoverFace } } },
+		{ "button pressed", Center(b), true,
+			{ { "face", buttonFace, style.pressedFace }, { "gloss", buttonGloss, style.pressedGloss },
+				{ "no glow", buttonGlow, ground }, { "shadow", buttonShadow, blend(shadow, style.pressedFace) } } },
+		{ "button with the button down elsewhere and the cursor moved over it", Center(b), true, {} },
+		{ "button, cursor away", Away, false, buttonPlain },
+		{ "handle hovered", handleCentre, false,
+			{ { "face", handleFace, style.hoverFace }, { "glow", handleGlow, glowOver(ground) } } },
+		{ "handle pressed", handleCentre, true,
+			{ { "face", handleFace, style.pressedFace }, { "no glow", handleGlow, ground } } },
+		{ "slider bar hovered beside the handle", onTheBar, false, handlePlain },
+		{ "knob hovered", knobCentre, false,
+			{ { "face", knobFace, style.hoverFace }, { "gloss", knobGloss, style.hoverGloss },
+				{ "glow", knobGlow, glowOver(ground) } } },
+		{ "knob pressed", knobCentre, true,
+			{ { "face", knobFace, style.pressedFace }, { "gloss", knobGloss, style.pressedGloss },
+				{ "no glow", knobGlow, ground } } },
+		{ "switch track hovered, not its knob", onTheTrack, false, knobPlain },
+		{ "switch track pressed, not its knob", onTheTrack, true, knobPlain },
+		{ "check box hovered", boxCentre, false,
+			{ { "fill", boxFill, style.boxHoverFill }, { "ring", boxRing, glowOver(style.outline) },
+				{ "glow", boxGlow, glowOver(ground) } } },
+		{ "check box pressed: as hovered", boxCentre, true,
+			{ { "fill", boxFill, style.boxHoverFill }, { "glow", boxGlow, glowOver(ground) } } },
+		{ "check box, cursor away", Away, false, boxPlain },
+		{ "radio circle hovered", circleCentre, false,
+			{ { "fill", circleCentre, style.boxHoverFill }, { "glow", circleGlow, glowOver(ground) } } },
+		{ "radio circle pressed: as hovered", circleCentre, true,
+			{ { "fill", circleCentre, style.boxHoverFill }, { "glow", circleGlow, glowOver(ground) } } },
+		{ "radio square's corner, outside its circle", squareCorner, false, circlePlain },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		frame(Away, false);
+		if (c.samples.empty())
+		{
+			// Pressed away from every widget, then moved over the button: drawn pressed all the same.
+			frame(Away, true);
+			moveTo(c.cursor);
+			const Image image = shot();
+			expectNear(at(image, buttonFace.x, buttonFace.y), style.pressedFace);
+			expectNear(at(image, buttonGloss.x, buttonGloss.y), style.pressedGloss);
+			EXPECT_FALSE(g.getButtonState(u"b").held);
+			continue;
+		}
+		frame(c.cursor, c.down);
+		const Image image = shot();
+		for (const Sample& sample : c.samples)
+		{
+			SCOPED_TRACE(sample.what);
+			expectNear(at(image, sample.at.x, sample.at.y), sample.expected);
+		}
+	}
+	// Nothing hovered: every kind plain.
+	frame(Away, false);
+	const Image image = shot();
+	for (const auto* samples : { &buttonPlain, &handlePlain, &knobPlain, &boxPlain, &circlePlain })
+	{
+		for (const Sample& sample : *samples)
+		{
+			SCOPED_TRACE(sample.what);
+			expectNear(at(image, sample.at.x, sample.at.y), sample.expected);
+		}
+	}
+}
+
+TEST_F(GUIFixture, TextAlignedLeftCentredAndRight)
+{
+	const GUIStyle style = RedlessGrounds();
+	GUI g(style);
+	g.setPos(Point(10, 10));
+	for (const char16_t* name : { u"0", u"1", u"2" })
+	{
+		g.addText(name, u"Hi", 120, name[0] - u'0');
+		g.addNewLine();
+	}
+	frame(Away, false);
+	const Image image = shot();
+	const Rect t = g.getProperties().font.region(u"Hi");
+	const Rect left = g.getWidgetRect(GUIWidgetType::Text, u"0");
+	ASSERT_EQ(left.w, 120);
+	const int32 dx = (120 - t.w) / 2;
+	const Ink base = InkOf(image, left, 0);
+	ASSERT_GT(base.sum, 5.0);
+	// Left: the ink within the text's own width at the widget's left edge.
+	EXPECT_GE(base.x, left.x);
+	EXPECT_LE(base.x, left.x + t.w);
+	EXPECT_NEAR(InkOf(image, Rect(left.x + t.w + 2, left.y, 120 - t.w - 2, left.h), 0).sum, 0.0, 0.05);
+	for (const int32 alignment : { 1, 2 })
+	{
+		SCOPED_TRACE(alignment);
+		const Rect r = g.getWidgetRect(GUIWidgetType::Text, alignment == 1 ? u"1" : u"2");
+		const Ink ink = InkOf(image, r, 0);
+		EXPECT_NEAR(ink.sum, base.sum, 0.05 * base.sum);
+		EXPECT_NEAR(ink.x - r.x, base.x - left.x + alignment * dx, 0.2);
+		EXPECT_NEAR(ink.y - r.y, base.y - left.y, 0.2);
+	}
+}
+
+TEST_F(GUIFixture, TextShadowOneRightAndDownUnderTheText)
+{
+	// On black, white text is grey by its coverage in every channel, and a red shadow adds to red
+	// alone: green shows the text, red less green the shadow where no text covers it.
+	GUIStyle plain = GUIStyle::fromColor(Color(0, 140, 220, 255));
+	plain.background = Color(0, 0, 0, 255);
+	GUIStyle shadowed = plain;
+	shadowed.textShadow = Color(255, 0, 0, 255);
+	GUI a(shadowed), b(plain);
+	a.setPos(Point(10, 10));
+	b.setPos(Point(10, 100));
+	a.addText(u"t", u"HueDuel");
+	b.addText(u"t", u"HueDuel");
+	frame(Away, false);
+	const Image image = shot();
+	const Rect ra = a.getWidgetRect(GUIWidgetType::Text, u"t");
+	const Rect rb = b.getWidgetRect(GUIWidgetType::Text, u"t");
+	ASSERT_EQ(ra.size(), rb.size());
+	const auto text = [&](const int32 x, const int32 y) { return static_cast<int>(at(image, rb.x + x, rb.y + y).g); };
+	size_t shadowAlone = 0, overlap = 0;
+	for (int32 y = 0; y <= ra.h; ++y)
+	{
+		for (int32 x = 0; x <= ra.w; ++x)
+		{
+			SCOPED_TRACE(testing::Message() << x << "," << y);
+			const Color withShadow = at(image, ra.x + x, ra.y + y);
+			// The text is the same with a shadow: it is drawn over it.
+			ASSERT_NEAR(withShadow.g, text(x, y), 3);
+			ASSERT_NEAR(withShadow.b, text(x, y), 3);
+			const int upLeft = text(x - 1, y - 1);
+			overlap += text(x, y) * upLeft > 20 * 255;
+			if (text(x, y) <= 2)
+			{
+				// Where no text is, the shadow is the text's coverage one pixel up and to the left.
+				ASSERT_NEAR(withShadow.r, upLeft, 3);
+				shadowAlone += upLeft > 128;
+			}
+		}
+	}
+	EXPECT_GT(shadowAlone, 5u);
+	EXPECT_GT(overlap, 0u); // places where drawing the shadow last would show
+	// Without a shadow style nothing red: the plain text is grey.
+	for (int32 y = 0; y <= rb.h; ++y)
+	{
+		for (int32 x = 0; x <= rb.w; ++x)
+		{
+			ASSERT_NEAR(at(image, rb.x + x, rb.y + y).r, text(x, y), 3) << x << "," << y;
+		}
+	}
+}
+
+TEST_F(GUIFixture, TextureAlignedLeftCentredAndRight)
+{
+	const GUIStyle style = GUIStyle::fromColor(Color(0, 140, 220, 255));
+	GUI g(style);
+	g.setPos(Point(10, 10));
+	const Texture checker = Checker();
+	for (const char16_t* name : { u"0", u"1", u"2" })
+	{
+		g.addTexture(name, checker.resize(16, 16), 100, name[0] - u'0');
+		g.addNewLine();
+	}
+	frame(Away, false);
+	const Image image = shot();
+	const Color red(220, 30, 30), white(255, 255, 255), ground = blend(*style.background, Background);
+	for (const int32 alignment : { 0, 1, 2 })
+	{
+		SCOPED_TRACE(alignment);
+		const Rect r = g.getWidgetRect(GUIWidgetType::Texture, alignment == 0 ? u"0" : alignment == 1 ? u"1" : u"2");
+		ASSERT_EQ(r.w, 100);
+		// Left edge of the texture: x, x + (w - 16) / 2 or x + w - 16; rows centred by (h - 16) / 2.
+		const int32 left = r.x + alignment * (100 - 16) / 2;
+		const int32 row = r.y + static_cast<int32>((r.h - 16) * 0.5 + 2);
+		expectNear(at(image, left + 1, row), red, 12);
+		expectNear(at(image, left + 2, row), red, 12);
+		expectNear(at(image, left + 5, row), white, 12);
+		expectNear(at(image, left + 14, row), white, 12);
+		if (alignment > 0)
+		{
+			expectNear(at(image, left - 2, row), ground);
+		}
+		if (alignment < 2)
+		{
+			expectNear(at(image, left + 18, row), ground);
+		}
+	}
+}
+
+TEST_F(GUIFixture, SwitchLabelCentredInTheTrackBesideTheKnob)
+{
+	const GUIStyle style = RedlessGrounds();
+	GUI g(style);
+	g.setPos(Point(10, 10));
+	// The same word as both labels, so that on and off draw the same ink; a text widget shows where
+	// that ink lies relative to the point the font draws from.
+	g.addToggleSwitch(u"on", u"ON", u"ON", true);
+	g.addNewLine();
+	g.addToggleSwitch(u"off", u"ON", u"ON", false);
+	g.addNewLine();
+	g.addText(u"ref", u"ON");
+	frame(Away, false);
+	const Image image = shot();
+	const Font& font = g.getProperties().font;
+	const Rect t = font.region(u"ON");
+	const Rect ref = g.getWidgetRect(GUIWidgetType::Text, u"ref");
+	const Ink refInk = InkOf(image, ref, 0);
+	ASSERT_GT(refInk.sum, 5.0);
+	// The text widget draws from (x, y + dy); a centred label from its centre less half the text box.
+	const Vec2 refOrigin(ref.x, ref.y + (ref.h - t.h) / 2);
+	for (const bool on : { true, false })
+	{
+		SCOPED_TRACE(on ? "on" : "off");
+		const WidgetToggleSwitchState s = g.getToggleSwitchState(on ? u"on" : u"off");
+		ASSERT_EQ(s.on, on);
+		const Rect r = s.region;
+		const int32 k = s.knobSize;
+		const Vec2 centre(r.x + r.w / 2 + (on ? -k / 2 : k / 2), r.y + r.h / 2 + 1);
+		const Vec2 origin(centre.x - (t.w / 2 + t.x), centre.y - (t.h / 2 + t.y));
+		// Only the track beside the knob: the knob itself holds no white.
+		const Rect track = on ? Rect(r.x, r.y, r.w - k, r.h) : Rect(r.x + k, r.y, r.w - k, r.h);
+		const Ink ink = InkOf(image, track, 0);
+		EXPECT_NEAR(ink.sum, refInk.sum, 0.1 * refInk.sum);
+		EXPECT_NEAR(ink.x - origin.x, refInk.x - refOrigin.x, 0.3);
+		EXPECT_NEAR(ink.y - origin.y, refInk.y - refOrigin.y, 0.3);
+	}
+}
+
+TEST_F(GUIFixture, ACustomCursorHidesTheSystemCursor)
+{
+	const IOrvexWindow* window = OrvexEngine::GetWindow();
+	ASSERT_NE(window, nullptr);
+	ASSERT_TRUE(window->getState()->showCursor);
+	GUI::SetCursorTexture(TextureRegion(Texture(Image(4, 4, Color(255, 0, 255)))), Point(1, 1));
+	EXPECT_FALSE(window->getState()->showCursor);
+	EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+	GUI::SetCursorTexture(none);
+	EXPECT_TRUE(window->getState()->showCursor);
+	EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }

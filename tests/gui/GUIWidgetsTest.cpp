@@ -560,3 +560,171 @@ TEST_F(GUIFixture, UnknownIdsReadAsTheNullGUIAndChangeNothing)
 	EXPECT_DOUBLE_EQ(nullGUI.getSliderValue(u"s"), 0.0);
 	EXPECT_TRUE(gui->data(0)->widgets().empty());
 }
+
+TEST_F(GUIFixture, SliderDragEndsOnAReleaseAnywhereAndAPressOnTheHandleDoesNotJump)
+{
+	GUI g(Style);
+	g.addSlider(u"s", 0, 100, 50, 100);
+	frame(Away, false);
+	WidgetSliderState s = g.getSliderState(u"s");
+	ASSERT_EQ(s.handlePos, 50);
+	const int32 barX = s.region.x + s.handleWidth / 2;
+	const int32 hx = s.region.x + s.handlePos;
+	const int32 y = s.region.y + s.height / 2;
+	const Point handleLeft(hx, y), handleRight(hx + s.handleWidth - 1, y);
+	ASSERT_NE(handleLeft.x - barX, 50); // a jump to the cursor would show
+	ASSERT_NE(handleRight.x - barX, 50);
+
+	struct Step
+	{
+		const char* name;
+		Point at;
+		bool down;
+		int32 handlePos;
+		bool dragging, moved;
+	};
+	const Point dragged(handleRight.x + 10, y);
+	const Point below(dragged.x + 5, s.region.y + s.height + 60);
+	const Step steps[] = {
+		{ "pressed on the handle's left pixel: it stays", handleLeft, true, 50, true, false },
+		{ "released without moving", handleLeft, false, 50, false, false },
+		{ "pressed on the handle's right pixel: it stays", handleRight, true, 50, true, false },
+		{ "moved: the handle goes to the cursor", dragged, true, dragged.x - barX, true, true },
+		{ "far below the strip, still down: it follows", below, true, below.x - barX, true, true },
+		{ "released there, outside the strip: the drag ends", below, false, below.x - barX, false, false },
+		{ "moved back over the bar without the button", Point(barX + 20, y), false, below.x - barX, false, false },
+	};
+	for (const Step& step : steps)
+	{
+		SCOPED_TRACE(step.name);
+		frame(step.at, step.down);
+		s = g.getSliderState(u"s");
+		EXPECT_EQ(s.handlePos, step.handlePos);
+		EXPECT_EQ(s.dragging, step.dragging);
+		EXPECT_EQ(s.moved, step.moved);
+	}
+}
+
+TEST_F(GUIFixture, SliderStripIs21PixelsHighAroundTheBar)
+{
+	GUI g(Style);
+	g.addSlider(u"s", 0, 100, 0, 100);
+	frame(Away, false);
+	const WidgetSliderState s = g.getSliderState(u"s");
+	const int32 barX = s.region.x + s.handleWidth / 2;
+	const int32 barY = s.region.y + s.height / 3, barH = s.height / 3;
+	const int32 top = barY - (21 - barH) / 2;
+	struct Case
+	{
+		const char* name;
+		Point at;
+		bool jumps;
+	};
+	const Case cases[] = {
+		{ "the strip's top row", { barX + 60, top }, true },
+		{ "one above it", { barX + 60, top - 1 }, false },
+		{ "the strip's bottom row", { barX + 60, top + 20 }, true },
+		{ "one below it", { barX + 60, top + 21 }, false },
+		{ "the bar's last column", { barX + s.barLength - 1, barY }, true },
+		{ "one right of the bar", { barX + s.barLength, barY }, false },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		g.setValue(GUIWidgetType::Slider, u"s", 0);
+		frame(Away, false);
+		ASSERT_EQ(g.getSliderState(u"s").handlePos, 0);
+		frame(c.at, true);
+		const WidgetSliderState after = g.getSliderState(u"s");
+		EXPECT_EQ(after.handlePos, c.jumps ? c.at.x - barX : 0);
+		EXPECT_EQ(after.dragging, c.jumps);
+		frame(c.at, false);
+	}
+}
+
+TEST_F(GUIFixture, SwitchReactsOverItsKnobAndItsRegionShrunkByThree)
+{
+	GUI g(Style);
+	g.addToggleSwitch(u"t", u"OFF", u"ON");
+	frame(Away, false);
+	const WidgetToggleSwitchState t = g.getToggleSwitchState(u"t");
+	const Rect r = t.region;
+	const int32 k = t.knobSize;
+	const int32 mid = r.x + k + (r.w - k) / 2; // across the track, clear of the knob
+	struct Case
+	{
+		const char* name;
+		Point at;
+		bool flips;
+	};
+	const Case cases[] = {
+		{ "the shrunk region's right column", { r.x + r.w - 4, r.y + r.h / 2 }, true },
+		{ "the three right columns outside it", { r.x + r.w - 3, r.y + r.h / 2 }, false },
+		{ "the last column", { r.x + r.w - 1, r.y + r.h / 2 }, false },
+		{ "its top row", { mid, r.y + 3 }, true },
+		{ "above it", { mid, r.y + 2 }, false },
+		{ "its bottom row", { mid, r.y + r.h - 4 }, true },
+		{ "below it", { mid, r.y + r.h - 3 }, false },
+		{ "the knob's corner, outside the shrunk region", { r.x + 1, r.y + 1 }, true },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		g.setValue(GUIWidgetType::ToggleSwitch, u"t", 0);
+		frame(Away, false);
+		ASSERT_FALSE(g.getToggleSwitchState(u"t").on);
+		frame(c.at, true);
+		frame(c.at, false);
+		EXPECT_EQ(g.getToggleSwitchState(u"t").on, c.flips);
+	}
+}
+
+TEST_F(GUIFixture, RadioItemsReactInTheirCircleAndCheckBoxesInTheirSquare)
+{
+	GUI g(Style);
+	g.addCheckBox(u"c", { { u"a", false, true } });
+	g.addRadioButton(u"r", { { u"a", true } });
+	frame(Away, false);
+	const WidgetRadioButtonState radio = g.getRadioButtonState(u"r");
+	const Rect square = Rect(radio.region.x, radio.region.y, radio.boxSize, radio.boxSize)
+		.stretched(Point(-(radio.margin / 2), -(radio.margin / 2)));
+	const Point centre = Center(square);
+	const int32 radius = square.h / 2;
+	const WidgetCheckBoxState checks = g.getCheckBoxState(u"c");
+	const Rect box = Rect(checks.region.x, checks.region.y, checks.boxSize, checks.boxSize)
+		.stretched(Point(-(checks.margin / 2), -(checks.margin / 2)));
+	struct Case
+	{
+		const char* name;
+		bool radioItem;
+		Point at;
+		bool reacts;
+	};
+	const Case cases[] = {
+		{ "radio: the centre", true, centre, true },
+		{ "radio: the circle's lowest point", true, { centre.x, centre.y + radius }, true },
+		{ "radio: the square's corner, outside the circle", true, { square.x + 1, square.y + 1 }, false },
+		{ "radio: the square's last corner", true, { square.x + square.w - 1, square.y + square.h - 1 }, false },
+		{ "radio: just past the circle", true, { centre.x + radius + 1, centre.y }, false },
+		{ "check box: the square's corner", false, { box.x, box.y }, true },
+		{ "check box: the square's last corner", false, { box.x + box.w - 1, box.y + box.h - 1 }, true },
+		{ "check box: just past the square", false, { box.x + box.w, box.y + box.h / 2 }, false },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		g.setSelectedIndex(GUIWidgetType::RadioButton, u"r", none);
+		g.setItemChecked(GUIWidgetType::CheckBox, u"c", 0, false);
+		frame(Away, false);
+		frame(c.at, true);
+		frame(c.at, false);
+		if (c.radioItem)
+		{
+			EXPECT_EQ(g.getRadioButtonState(u"r").selected.has_value(), c.reacts);
+		}
+		else
+		{
+			EXPECT_EQ(g.getCheckBoxState(u"c").items[0].checked, c.reacts);
+		}
+	}
+}
