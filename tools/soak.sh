@@ -53,11 +53,21 @@ fi
 (cd "$work" && LD_PRELOAD="$preload" exec "$program" 2> "$work/stderr.txt") &
 game_pid=$!
 wid=""
-for _ in $(seq 300); do
+warned=""
+for _ in $(seq 600); do
+  # On the software rasterizer the start shows the WARP warning first and waits for it.
+  # (xdotool's search matches no name outside ASCII: the names are compared here.)
+  for box in $(xdotool search --onlyvisible --name '.*' 2>/dev/null || true); do
+    if [ "$(xdotool getwindowname "$box" 2>/dev/null || true)" = "初期化エラー" ]; then
+      xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
+      warned=yes
+    fi
+  done
   wid="$(xdotool search --onlyvisible --name '^Hue Duel$' 2>/dev/null | head -n1 || true)"
   [ -n "$wid" ] && break
   sleep 0.1
 done
+[ -n "$warned" ] && echo "soak: answered the start's warning box"
 if [ -z "$wid" ]; then
   echo "soak: the window did not appear"; cat "$work/stderr.txt"; exit 1
 fi

@@ -75,8 +75,11 @@ namespace orx
 		}
 
 		// A default driver that failed its probe counts as a failed hardware attempt: the window
-		// was made on the software rasterizer then.
-		if (!forceWARP && !gpu::DefaultDriverFailed() && createDevice(window))
+		// was made on the software rasterizer then. So does a default driver that is itself a
+		// software rasterizer (a machine without a GPU driver): that device is kept as the WARP
+		// one, since asking for the software rasterizer again would load the same driver.
+		const bool triedDefault = !forceWARP && !gpu::DefaultDriverFailed() && createDevice(window);
+		if (triedDefault && !m_device->isSoftware())
 		{
 			logAdapter();
 			Log(5, u"デフォルトのグラフィックスアダプターのグラフィックスデバイスを作成します。");
@@ -84,7 +87,7 @@ namespace orx
 			Log(5, u"Direct3D 11 driver type: Hardware ( feature level " + featureLevelName(m_featureLevel) + u" )");
 			return true;
 		}
-		if (!createDevice(window))
+		if (!triedDefault && !createDevice(window))
 		{
 			Log(5, u"デフォルトのグラフィックスアダプターのグラフィックスデバイスを作成します。");
 			Log(1, u"D3D11 デバイスの作成に失敗しました。");
@@ -106,6 +109,21 @@ namespace orx
 		m_adapter = gpu::QueryAdapter();
 		Log(5, u"1 個のグラフィックスアダプターを検出しました。");
 		Log(5, u"[0] " + describeAdapter(m_adapter));
+	}
+
+	namespace
+	{
+		std::optional<uint32> g_multiSampleLimit;
+	}
+
+	uint32 MultiSampleLimit(const bool hardware)
+	{
+		return g_multiSampleLimit.value_or(hardware ? 4 : 1);
+	}
+
+	void SetMultiSampleLimit(const std::optional<uint32> limit)
+	{
+		g_multiSampleLimit = limit;
 	}
 
 	void chooseMultiSample(gpu::Device* device, const uint32 depthFormat, const uint32 limit, gpu::SampleDesc& sample)

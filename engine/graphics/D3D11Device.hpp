@@ -2,6 +2,7 @@
 // chooseMultiSample and featureLevelName.
 #pragma once
 #include <memory>
+#include <optional>
 #include "engine/base/String.hpp"
 #include "engine/platform/gpu/GLContext.hpp"
 #include "engine/platform/gpu/Gpu.hpp"
@@ -53,4 +54,10 @@ namespace orx
 	// The largest sample count up to the limit that both the colour and the depth format support.
 	void chooseMultiSample(platform::gpu::Device* device, uint32 depthFormat, uint32 limit,
 		platform::gpu::SampleDesc& sample);
+
+	// The limit the graphics pass to chooseMultiSample: 4 for a hardware device, 1 for WARP.
+	uint32 MultiSampleLimit(bool hardware);
+
+	// Test seam: while set, MultiSampleLimit gives this limit whatever the device.
+	void SetMultiSampleLimit(std::optional<uint32> limit);
 }

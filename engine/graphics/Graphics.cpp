@@ -36,7 +36,7 @@ namespace orx
 		}
 		gpu::Device* device = m_device.device();
 		gpu::Context* context = m_device.context();
-		chooseMultiSample(device, DepthFormat, m_device.isHardware() ? 4 : 1, m_sample);
+		chooseMultiSample(device, DepthFormat, MultiSampleLimit(m_device.isHardware()), m_sample);
 		if (!m_swapChain.init(device, context, size, m_sample, window, windowed))
 		{
 			return false;

@@ -46,6 +46,7 @@ namespace orx
 		D3D11RenderTargetManager& renderTargets() { return m_renderTargets; }
 		D3D11SwapChain& swapChain() { return m_swapChain; }
 		platform::gpu::Device* device() { return m_device.device(); }
+		const D3D11Device& d3d11Device() const { return m_device; }
 		const platform::gpu::SampleDesc& sampleDesc() const { return m_sample; }
 
 	private:

@@ -25,6 +25,20 @@ namespace
 	protected:
 		IOrvexProfiler* profiler() { return OrvexEngine::GetProfiler(); }
 
+		// The guard's boxes (each start-up on the software rasterizer adds its WARP warning).
+		static std::vector<std::pair<std::u16string, std::u16string>> churnBoxes()
+		{
+			std::vector<std::pair<std::u16string, std::u16string>> boxes;
+			for (const auto& box : test::RecordedBoxes())
+			{
+				if (box.second == u"Orvex アセットエラー")
+				{
+					boxes.push_back(box);
+				}
+			}
+			return boxes;
+		}
+
 		// Frames with the given assets made and released, then the guard; the 1-based frame
 		// that the guard stopped, or 0.
 		int runFrames(const int frames, const bool create, const bool release)
@@ -90,9 +104,8 @@ TEST(ProfilerFPS, CountsTicksPerWindowOfOneSecond)
 TEST_F(ProfilerTest, ChurnInThirtyFramesInARowStopsTheApplication)
 {
 	EXPECT_EQ(runFrames(40, true, true), 30);
-	ASSERT_EQ(test::RecordedBoxes().size(), 1u);
-	EXPECT_EQ(test::RecordedBoxes()[0].first, ChurnText);
-	EXPECT_EQ(test::RecordedBoxes()[0].second, u"Orvex アセットエラー");
+	ASSERT_EQ(churnBoxes().size(), 1u);
+	EXPECT_EQ(churnBoxes()[0].first, ChurnText);
 	EXPECT_EQ(count("<p class=\"error\">アセットの生成と破棄を大量に繰り返しています。"), 1u);
 	// The histories are left as they were, so the guard keeps failing.
 	EXPECT_FALSE(profiler()->checkAssetChurn());
@@ -117,7 +130,7 @@ TEST_F(ProfilerTest, OneQuietFrameStartsTheRunAgain)
 		// The thirtieth frame in a row after the gap.
 		EXPECT_EQ(runFrames(1, true, true), 1);
 	}
-	EXPECT_EQ(test::RecordedBoxes().size(), 3u);
+	EXPECT_EQ(churnBoxes().size(), 3u);
 }
 
 TEST_F(ProfilerTest, ManyAssetsInOneFrameAreNoChurn)
@@ -128,7 +141,7 @@ TEST_F(ProfilerTest, ManyAssetsInOneFrameAreNoChurn)
 		profiler()->onAssetReleased();
 	}
 	EXPECT_EQ(runFrames(1, false, false), 0);
-	EXPECT_TRUE(test::RecordedBoxes().empty());
+	EXPECT_TRUE(churnBoxes().empty());
 }
 
 TEST_F(ProfilerTest, UpdateStopsOnChurn)
@@ -144,11 +157,11 @@ TEST_F(ProfilerTest, UpdateStopsOnChurn)
 		}
 	}
 	EXPECT_EQ(stopped, 30);
-	EXPECT_EQ(test::RecordedBoxes().size(), 1u);
+	EXPECT_EQ(churnBoxes().size(), 1u);
 }
 
 TEST_F(ProfilerWarningOff, TheGuardCanBeTurnedOff)
 {
 	EXPECT_EQ(runFrames(100, true, true), 0);
-	EXPECT_TRUE(test::RecordedBoxes().empty());
+	EXPECT_TRUE(churnBoxes().empty());
 }

@@ -31,7 +31,10 @@ TEST_F(SystemTest, StartUpLogsItsStepsInOrder)
 		ASSERT_NE(next, std::string::npos) << all;
 		at = next;
 	}
-	EXPECT_TRUE(test::RecordedBoxes().empty());
+	// The one box of a start on the software rasterizer is its WARP warning.
+	ASSERT_EQ(test::RecordedBoxes().size(), 1u);
+	EXPECT_EQ(test::RecordedBoxes()[0].second, u"初期化エラー");
+	EXPECT_NE(test::RecordedBoxes()[0].first.find(u"WARP"), std::u16string::npos);
 }
 
 TEST_F(SystemTest, FirstUpdateClosesTheSplashAndLaterOnesCount)

@@ -20,6 +20,7 @@
 #include "engine/api/Dragdrop.hpp"
 #include "engine/api/System.hpp"
 #include "engine/core/Entry.hpp"
+#include "engine/platform/window/MessageBox.hpp"
 #include "engine/platform/desktop/Dialogs.hpp"
 #include "engine/platform/text/Unicode.hpp"
 #include "engine/platform/window/MainWindow.hpp"
@@ -174,6 +175,8 @@ namespace orx::test
 		{
 			GTEST_SKIP() << "started only by EngineDesktop";
 		}
+		// The software rasterizer's WARP warning is answered in the program.
+		platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
 		EXPECT_EQ(RunEngine(DesktopMain), 0);
 	}
 

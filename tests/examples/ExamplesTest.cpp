@@ -69,6 +69,8 @@ TEST(Examples, EachDrawsAndEndsOnEscape)
 		ASSERT_GT(pid, 0);
 		const test::ChildGuard guard(pid);
 
+		// On the software rasterizer the start shows its warning first and waits for it.
+		ASSERT_TRUE(test::AnswerWarpWarning(x, std::chrono::seconds(60))) << ReadFile(dir.nativeChild("stderr.txt"));
 		const std::string wid = test::FindWindow(x, c.title, std::chrono::seconds(30));
 		ASSERT_FALSE(wid.empty()) << ReadFile(dir.nativeChild("stderr.txt"));
 

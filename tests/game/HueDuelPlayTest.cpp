@@ -385,6 +385,8 @@ namespace orx::test
 		ASSERT_GT(game, 0);
 		const ChildGuard guard(game);
 
+		// On the software rasterizer the start shows its warning first and waits for it.
+		ASSERT_TRUE(AnswerWarpWarning(x, 120s)) << ReadFile(start.nativeChild("stderr.txt"));
 		const std::string wid = FindWindow(x, "Hue Duel", 60s);
 		ASSERT_FALSE(wid.empty()) << ReadFile(start.nativeChild("stderr.txt"));
 

@@ -1,6 +1,7 @@
 // The choice of GL driver before the window loads GL: a default driver that cannot serve gives
 // way to the software rasterizer on a context of its own. The default driver is softpipe here,
-// so that the fallback's llvmpipe can be told from it.
+// so that the fallback's llvmpipe can be told from it. Either way the device is the WARP one, as
+// both are software rasterizers.
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -71,12 +72,35 @@ namespace orx::test
 		bool refuseDefaultDriver() const override { return true; }
 	};
 
-	TEST_F(WorkingDefaultDriver, IsKeptForTheWindow)
+	// softpipe is a software rasterizer too: kept for the window, it is the WARP device.
+	TEST_F(WorkingDefaultDriver, IsKeptForTheWindowAsTheWarpDevice)
 	{
 		EXPECT_TRUE(m_probe);
 		EXPECT_FALSE(gpu::DefaultDriverFailed());
 		EXPECT_NE(renderer().find("softpipe"), std::string::npos) << renderer();
-		EXPECT_TRUE(Boxes().empty());
+		EXPECT_FALSE(graphics->d3d11Device().isHardware());
+		ASSERT_EQ(Boxes().size(), 1u) << "the WARP warning";
+		EXPECT_EQ(Boxes()[0].second, u"初期化エラー");
+		EXPECT_EQ(graphics->sampleDesc().count, 1u);
+	}
+
+	TEST(SoftwareRenderer, IsToldByTheRendererName)
+	{
+		struct Case { const char* renderer; bool software; };
+		const Case cases[] = {
+			{ "llvmpipe (LLVM 15.0.6, 256 bits)", true },
+			{ "softpipe", true },
+			{ "Software Rasterizer", true },
+			{ "zink (llvmpipe (LLVM 15.0.6, 256 bits))", true },
+			{ "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false },
+			{ "AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-9-amd64)", false },
+			{ "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false },
+			{ "", false },
+		};
+		for (const Case& c : cases)
+		{
+			EXPECT_EQ(gpu::IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+		}
 	}
 
 	TEST_F(RefusedDefaultDriver, GivesWayToTheSoftwareRasterizerOnANewContext)

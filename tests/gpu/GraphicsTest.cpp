@@ -55,10 +55,47 @@ namespace orx::test
 		EXPECT_EQ(capture.data()[64 * 48 - 1], Color(11, 22, 33, 255));
 	}
 
-	TEST_F(GraphicsFixture, TheDefaultDriverShowsNoBoxAndMultisamples)
+	// The default driver here is llvmpipe: a machine without a GPU driver, which gets the WARP
+	// device, its warning and one sample.
+	TEST_F(GraphicsFixture, TheDefaultSoftwareRasterizerIsTheWarpDevice)
 	{
+		EXPECT_FALSE(graphics->d3d11Device().isHardware());
+		ASSERT_EQ(Boxes().size(), 1u);
+		EXPECT_EQ(Boxes()[0].first,
+			u"GPU が Direct3D 11 に対応していないため、WARP ドライバーでグラフィックスを処理します。アプリケーションの動作が遅くなる場合があります。");
+		EXPECT_EQ(Boxes()[0].second, u"初期化エラー");
+		EXPECT_EQ(graphics->sampleDesc().count, 1u);
+	}
+
+	// A driver that is not a software rasterizer keeps the hardware device and its 4 samples.
+	class GpuDriverGraphics : public GraphicsFixture
+	{
+	protected:
+		void beforeInit() override { gpu::SetRendererTakenForHardware(true); }
+
+		void TearDown() override
+		{
+			GraphicsFixture::TearDown();
+			gpu::SetRendererTakenForHardware(false);
+		}
+	};
+
+	TEST_F(GpuDriverGraphics, KeepsTheHardwareDeviceWithoutABoxAndMultisamples)
+	{
+		EXPECT_TRUE(graphics->d3d11Device().isHardware());
 		EXPECT_TRUE(Boxes().empty());
 		EXPECT_EQ(graphics->sampleDesc().count, 4u) << "llvmpipe offers 4 samples";
+	}
+
+	TEST(MultiSampleLimit, ByDeviceKindUnlessSet)
+	{
+		EXPECT_EQ(MultiSampleLimit(true), 4u);
+		EXPECT_EQ(MultiSampleLimit(false), 1u);
+		SetMultiSampleLimit(2);
+		EXPECT_EQ(MultiSampleLimit(true), 2u);
+		EXPECT_EQ(MultiSampleLimit(false), 2u);
+		SetMultiSampleLimit(std::nullopt);
+		EXPECT_EQ(MultiSampleLimit(false), 1u);
 	}
 
 	TEST_F(GraphicsFixture, RenderHooksRunWithTheirArgument)
@@ -281,7 +318,20 @@ namespace orx::test
 
 namespace orx::test
 {
-	TEST_F(GraphicsFixture, CapturedPixelsAreOpaque)
+	// The hardware path's 4 samples on the WARP device.
+	class MultisampledGraphics : public GraphicsFixture
+	{
+	protected:
+		void beforeInit() override { SetMultiSampleLimit(4); }
+
+		void TearDown() override
+		{
+			GraphicsFixture::TearDown();
+			SetMultiSampleLimit(std::nullopt);
+		}
+	};
+
+	TEST_F(MultisampledGraphics, CapturedPixelsAreOpaque)
 	{
 		ASSERT_GT(graphics->sampleDesc().count, 1u) << "the capture resolves a multisampled buffer";
 		graphics->setClearColor(u"Main", ColorF(1.0, 0.5, 0.0, 0.25));

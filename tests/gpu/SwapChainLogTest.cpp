@@ -78,6 +78,55 @@ namespace orx::test
 		EXPECT_EQ(CountLines(u"(VRAM " + FormatDataSize(0)), 0u) << "no size is made up";
 	}
 
+	// The software rasterizer is the WARP device: the device lines end with its driver type, and
+	// the warning comes after them.
+	TEST_F(LoggedGraphics, TheSoftwareRasterizerIsLoggedAsTheWarpDevice)
+	{
+		const auto lineOf = [](const std::u16string& text) {
+			const auto& lines = LogLines();
+			for (size_t i = 0; i < lines.size(); ++i)
+			{
+				if (lines[i].find(text) != std::u16string::npos)
+				{
+					return static_cast<ptrdiff_t>(i);
+				}
+			}
+			return ptrdiff_t{ -1 };
+		};
+		const ptrdiff_t adapters = lineOf(u"1 個のグラフィックスアダプターを検出しました。");
+		const ptrdiff_t creating = lineOf(u"デフォルトのグラフィックスアダプターのグラフィックスデバイスを作成します。");
+		const ptrdiff_t warp = lineOf(u"Direct3D 11 driver type: WARP ( feature level 11_0 )");
+		ASSERT_GE(adapters, 0);
+		EXPECT_LT(adapters, creating);
+		EXPECT_LT(creating, warp);
+		EXPECT_EQ(CountLines(u"Direct3D 11 driver type: WARP ( feature level 11_0 )"), 1u);
+		EXPECT_EQ(CountLines(u"Direct3D 11 driver type: Hardware"), 0u);
+		EXPECT_EQ(CountLines(u"D3D_DRIVER_TYPE_WARP"), 0u) << "WARP was not asked for";
+		EXPECT_EQ(Boxes().size(), 1u);
+	}
+
+	class LoggedGpuDriver : public LoggedGraphics
+	{
+	protected:
+		void beforeInit() override
+		{
+			LoggedGraphics::beforeInit();
+			gpu::SetRendererTakenForHardware(true);
+		}
+
+		void TearDown() override
+		{
+			LoggedGraphics::TearDown();
+			gpu::SetRendererTakenForHardware(false);
+		}
+	};
+
+	TEST_F(LoggedGpuDriver, IsLoggedAsTheHardwareDevice)
+	{
+		EXPECT_EQ(CountLines(u"Direct3D 11 driver type: Hardware ( feature level 11_0 )"), 1u);
+		EXPECT_EQ(CountLines(u"Direct3D 11 driver type: WARP"), 0u);
+	}
+
 	// The same on an Xvfb display through GLX, whose renderer query tells the memory.
 	class GlxLoggedGraphics : public LoggedGraphics
 	{

@@ -14,6 +14,7 @@
 #include "engine/api/Image.hpp"
 #include "engine/api/System.hpp"
 #include "engine/core/Entry.hpp"
+#include "engine/platform/window/MessageBox.hpp"
 #include "window/SelfProgram.hpp"
 // Last: the X11 headers behind it define short macro names.
 #include "window/WindowIdFile.hpp"
@@ -57,6 +58,8 @@ namespace orx::test
 		{
 			GTEST_SKIP() << "started only by XvfbScreenshot";
 		}
+		// The software rasterizer's WARP warning is answered in the program.
+		platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
 		EXPECT_EQ(RunEngine(ProgramMain), 0);
 	}
 

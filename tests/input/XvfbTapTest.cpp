@@ -13,6 +13,7 @@
 #include "engine/api/Image.hpp"
 #include "engine/api/System.hpp"
 #include "engine/core/Entry.hpp"
+#include "engine/platform/window/MessageBox.hpp"
 #include "window/SelfProgram.hpp"
 // Last: the X11 headers behind it define short macro names.
 #include "window/WindowIdFile.hpp"
@@ -48,6 +49,8 @@ namespace orx::test
 		{
 			GTEST_SKIP() << "started only by XvfbTaps";
 		}
+		// The software rasterizer's WARP warning is answered in the program.
+		platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
 		EXPECT_EQ(RunEngine(SlowFramesMain), 0);
 	}
 

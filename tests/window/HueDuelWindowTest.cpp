@@ -53,6 +53,8 @@ TEST(HueDuelWindow, OpensTitledWindowAndEscapeEndsCleanly)
 	ASSERT_GT(game, 0);
 	const test::ChildGuard gameGuard(game);
 
+	// On the software rasterizer the start shows its warning first and waits for it.
+	ASSERT_TRUE(test::AnswerWarpWarning(x, std::chrono::seconds(60))) << ReadFile(first.nativeChild("stderr.txt"));
 	const std::string wid = test::FindWindow(x, "Hue Duel", std::chrono::seconds(30));
 	ASSERT_FALSE(wid.empty()) << ReadFile(first.nativeChild("stderr.txt"));
 
@@ -70,6 +72,7 @@ TEST(HueDuelWindow, OpensTitledWindowAndEscapeEndsCleanly)
 	const pid_t copy = test::Spawn(ORVEX_HUEDUEL, {}, options);
 	ASSERT_GT(copy, 0);
 	const test::ChildGuard copyGuard(copy);
+	ASSERT_TRUE(test::AnswerWarpWarning(x, std::chrono::seconds(60))) << ReadFile(second.nativeChild("stderr.txt"));
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 	while (ReadFile(second.nativeChild("HueDuel_log.html")).find("メインスレッドを開始しました") == std::string::npos
 		&& std::chrono::steady_clock::now() < deadline)

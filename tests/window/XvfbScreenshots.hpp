@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -15,15 +16,40 @@
 namespace orx::test
 {
 	// The first visible window whose name is exactly title, waiting up to timeout; "" when none.
+	// Names are compared as xdotool prints them: its search does not match names outside ASCII
+	// (GTK's Japanese titles).
 	inline std::string FindWindow(const XServer& x, const std::string& title, const std::chrono::milliseconds timeout)
 	{
 		std::string id;
 		WaitFor([&] {
-			const std::string out = x.tool("/usr/bin/xdotool", { "search", "--onlyvisible", "--name", "^" + title + "$" });
-			id = out.substr(0, out.find('\n'));
-			return !id.empty();
+			std::istringstream visible(x.tool("/usr/bin/xdotool", { "search", "--onlyvisible", "--name", ".*" }));
+			for (std::string window; visible >> window;)
+			{
+				if (x.tool("/usr/bin/xdotool", { "getwindowname", window }) == title + "\n")
+				{
+					id = window;
+					return true;
+				}
+			}
+			return false;
 		}, timeout, std::chrono::milliseconds(100));
 		return id;
+	}
+
+	// The warning box a start on the software rasterizer (the WARP device) shows, answered with
+	// Return as a player would once it is on the screen; false when no such box came up within
+	// timeout or it could not be answered.
+	inline bool AnswerWarpWarning(const XServer& x, const std::chrono::milliseconds timeout)
+	{
+		const std::string box = FindWindow(x, "初期化エラー", timeout);
+		if (box.empty())
+		{
+			return false;
+		}
+		x.tool("/usr/bin/xdotool", { "windowfocus", "--sync", box, "key", "Return" });
+		// Gone from the screen once answered.
+		return WaitFor([&] { return x.tool("/usr/bin/xwininfo", { "-id", box }).find("IsViewable") == std::string::npos; }, timeout,
+			std::chrono::milliseconds(100));
 	}
 
 	// The pictures in startDir/Screenshot, oldest first (their names are the local time); one

@@ -559,6 +559,28 @@ namespace orx::platform::desktop
 		return chosen;
 	}
 
+	void ShowMessageDialog(const std::u16string& text, const std::u16string& caption)
+	{
+		if (!StartDesktop())
+		{
+			return;
+		}
+		GtkWidget* dialog = Keep(gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER, GTK_BUTTONS_OK, "%s",
+			ToUTF8(text).c_str()));
+		gtk_window_set_title(GTK_WINDOW(dialog), ToUTF8(caption).c_str());
+		gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+		// Without an owner it could open behind a fullscreen game, which waits for it.
+		gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+		// Return presses OK; Escape closes the dialog, which answers it as well.
+		gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+		if (GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK))
+		{
+			gtk_widget_grab_focus(ok);
+		}
+		gtk_dialog_run(GTK_DIALOG(dialog));
+		Finish(dialog);
+	}
+
 	void SetDialogResponder(const DialogResponder responder)
 	{
 		g_responder.store(responder);

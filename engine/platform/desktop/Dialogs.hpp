@@ -81,6 +81,11 @@ namespace orx::platform::desktop
 
 	bool ChooseFont(ChooseFontParams& cf);
 
+	// Primary thread: a message box with no owner, the caption as its title, the text and one OK
+	// button that Return and Escape answer; waits until it is answered or closed. Brings GTK up
+	// when it is not yet; returns at once when it cannot come up (no display).
+	void ShowMessageDialog(const std::u16string& text, const std::u16string& caption);
+
 	// Test seam: while a responder is set, each dialog, once shown, is described to it (on the
 	// primary thread) and answered as it says, through the dialog itself.
 	enum class DialogKind

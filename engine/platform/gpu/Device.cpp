@@ -264,11 +264,25 @@ namespace orx::platform::gpu
 		return text ? text : "";
 	}
 
-	bool Device::isSoftware() const
+	namespace
 	{
-		const std::string name = rendererName();
+		std::atomic<bool> g_rendererTakenForHardware{ false };
+	}
+
+	bool IsSoftwareRenderer(const std::string& name)
+	{
 		return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos
 			|| name.find("Software") != std::string::npos;
+	}
+
+	void SetRendererTakenForHardware(const bool taken)
+	{
+		g_rendererTakenForHardware.store(taken);
+	}
+
+	bool Device::isSoftware() const
+	{
+		return !g_rendererTakenForHardware.load() && IsSoftwareRenderer(rendererName());
 	}
 
 	int32_t Device::createTexture2D(const Texture2DDesc& descIn, const SubresourceData* initial,

@@ -394,6 +394,14 @@ namespace orx::platform::gpu
 	// Needs a current context.
 	AdapterDesc QueryAdapter();
 
+	// Whether a GL_RENDERER string names one of Mesa's software rasterizers: llvmpipe, softpipe,
+	// or swrast's "Software Rasterizer", alone or under a layer such as zink.
+	bool IsSoftwareRenderer(const std::string& rendererName);
+
+	// Test seam: while set, no renderer counts as a software rasterizer, so the one the tests
+	// run on stands in for a GPU driver.
+	void SetRendererTakenForHardware(bool taken);
+
 	class Device
 	{
 	public:
@@ -407,7 +415,7 @@ namespace orx::platform::gpu
 
 		std::string rendererName() const;
 		std::string versionName() const;
-		// Whether the renderer is Mesa's software rasterizer.
+		// Whether the renderer is one of Mesa's software rasterizers (see IsSoftwareRenderer).
 		bool isSoftware() const;
 
 		int32_t createTexture2D(const Texture2DDesc& desc, const SubresourceData* initial,

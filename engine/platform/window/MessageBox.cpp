@@ -1,10 +1,11 @@
-// Message boxes through SDL; standard error when there is no display.
+// Message boxes: standard error always, and a GTK box on the primary thread when there is a display.
 #include "engine/platform/window/MessageBox.hpp"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <SDL.h>
+#include "engine/platform/desktop/Dialogs.hpp"
 #include "engine/platform/text/Unicode.hpp"
+#include "engine/platform/window/CallQueue.hpp"
 
 namespace orx::platform::window
 {
@@ -37,7 +38,8 @@ namespace orx::platform::window
 		std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
 		if (HasDisplay())
 		{
-			SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Caption.c_str(), utf8Text.c_str(), nullptr);
+			// GTK belongs to the primary thread; a box asked for on another waits for it there.
+			detail::RunOnPrimary([&] { desktop::ShowMessageDialog(text, caption); });
 		}
 	}
 

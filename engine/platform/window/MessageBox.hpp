@@ -1,4 +1,5 @@
-// Message boxes: a blocking box on a display; without one, the text goes to standard error.
+// Message boxes: the text goes to standard error, and on a display a modal box shows it until
+// it is answered.
 #pragma once
 #include <string>
 
