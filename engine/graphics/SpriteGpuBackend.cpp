@@ -186,14 +186,8 @@ namespace orx
 	SpriteDrawBounds SpriteGpuBackend::bounds(const uint32 startIndex, const uint32 count) const
 	{
 		constexpr float Everywhere = INFINITY;
-		const int64 local = static_cast<int64>(startIndex) - m_batchIndexPosition;
-		if (!m_batchIndices || !m_batchVertices || m_heldBase != static_cast<int32>(m_batchVertexPosition) || local < 0
-			|| local + count > m_batchIndexCount)
-		{
-			return { -Everywhere, -Everywhere, Everywhere, Everywhere };
-		}
 		SpriteDrawBounds b{ Everywhere, Everywhere, -Everywhere, -Everywhere };
-		const uint16* indices = m_batchIndices + local;
+		const uint16* indices = m_batchIndices + (startIndex - m_batchIndexPosition);
 		for (uint32 i = 0; i < count; ++i)
 		{
 			if (indices[i] >= m_batchVertexCount)
@@ -220,7 +214,10 @@ namespace orx
 			return;
 		}
 		bool regrouped = false;
-		if (m_heldMixed)
+		// Regrouping rewrites the held indices from the batch written last: they must lie in it.
+		const bool inBatch = m_batchIndices && m_batchVertices && m_heldBase == static_cast<int32>(m_batchVertexPosition)
+			&& m_heldStart >= m_batchIndexPosition && m_heldEnd <= m_batchIndexPosition + m_batchIndexCount;
+		if (m_heldMixed && inBatch)
 		{
 			m_order.clear();
 			uint32 start = m_heldStart;

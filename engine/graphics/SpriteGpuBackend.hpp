@@ -77,7 +77,7 @@ namespace orx
 		// Binds the kind's shader pair, and its texture when asked.
 		void apply(const Kind& kind, bool withTexture);
 
-		// The bounds of a held-back draw's vertices, from the batch written last.
+		// The bounds of a held-back draw's vertices, from the batch written last (which holds them).
 		SpriteDrawBounds bounds(uint32 startIndex, uint32 count) const;
 
 		platform::gpu::Device* m_device = nullptr;
