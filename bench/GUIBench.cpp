@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -241,15 +242,17 @@ int main(int argc, char** argv)
 			{
 				vertices += sprite->batch().closedVertices(i).size();
 			}
+			const uint64 before = graphics->getContext()->drawCalls();
 			graphics->render();
+			const uint64 gpuDraws = graphics->getContext()->drawCalls() - before;
 			const ImDrawData* data = ImGui::GetDrawData();
 			int commands = 0;
 			for (int i = 0; i < data->CmdListsCount; ++i)
 			{
 				commands += data->CmdLists[i]->CmdBuffer.Size;
 			}
-			std::printf("a frame: Orvex %zu draws, %zu vertices; Dear ImGui %d draws, %d vertices\n", draws, vertices,
-				commands, data->TotalVtxCount);
+			std::printf("a frame: Orvex %zu recorded draws, %llu GPU draws, %zu vertices; Dear ImGui %d draws, %d vertices\n",
+				draws, static_cast<unsigned long long>(gpuDraws), vertices, commands, data->TotalVtxCount);
 		}
 		{
 			// Both pictures, read back: ImGui's must show something, and they are saved to look at
@@ -298,7 +301,10 @@ int main(int argc, char** argv)
 	SDL_Quit();
 
 	const double e = Median(engineMs), r = Median(recordMs), g = Median(imguiMs);
-	std::printf("%d windows of 10 widgets, median of %d rounds of %d frames (llvmpipe)\n", Windows, Rounds, FramesPerRound);
+	double load[3] = { 0, 0, 0 };
+	getloadavg(load, 3);
+	std::printf("%d windows of 10 widgets, median of %d rounds of %d frames (llvmpipe), load average %.2f\n", Windows,
+		Rounds, FramesPerRound, load[0]);
 	std::printf("%-28s %10.3f ms\n", "Orvex GUI frame", e);
 	std::printf("%-28s %10.3f ms\n", "  of which update and record", r);
 	std::printf("%-28s %10.3f ms\n", "Dear ImGui 1.86 frame", g);

@@ -114,6 +114,7 @@ namespace orx
 				if (!backend.writeIndices(m_indexRingPosition, closed.indices.data(), h, discard))
 				{
 					Log(1, u"CD3D11Sprite: インデックスバッファのマップに失敗したため、このフレームの 2D 描画を破棄しました。");
+					backend.end();
 					dropFrame();
 					return false;
 				}
@@ -126,6 +127,7 @@ namespace orx
 				if (!backend.writeVertices(m_vertexRingPosition, closed.vertices.data(), g, discard))
 				{
 					Log(1, u"CD3D11Sprite: 頂点バッファのマップに失敗したため、このフレームの 2D 描画を破棄しました。");
+					backend.end();
 					dropFrame();
 					return false;
 				}
@@ -171,6 +173,7 @@ namespace orx
 			}
 		}
 
+		backend.end();
 		m_closedCount = 0;
 		m_vertexCount = 0;
 		m_indexCount = 0;

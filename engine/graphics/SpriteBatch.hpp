@@ -19,7 +19,8 @@ namespace orx
 		virtual void begin() = 0;
 
 		// Writes at a position of the ring (counted in elements); discard restarts the ring.
-		// False when the buffer could not be mapped.
+		// False when the buffer could not be mapped. The data stays readable until the next
+		// write or end.
 		virtual bool writeIndices(uint32 position, const uint16* indices, uint32 count, bool discard) = 0;
 		virtual bool writeVertices(uint32 position, const SpriteVertex* vertices, uint32 count, bool discard) = 0;
 
@@ -35,6 +36,9 @@ namespace orx
 		virtual void setStencilState(const StencilState& state) = 0;
 		virtual void setStencilValue(uint8 value) = 0;
 		virtual void setTexture(uint32 slot, const SpriteTexture& texture) = 0;
+
+		// The replay is over: whatever the backend held back goes to the GPU now.
+		virtual void end() {}
 	};
 
 	// Segment count of a circle of radius r.

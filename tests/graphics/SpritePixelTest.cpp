@@ -324,3 +324,59 @@ TEST_F(SpritePixels, TextUnderTheStencilLooksLikeTextWithoutIt)
 	EXPECT_GT(inked, 200u);
 	EXPECT_EQ(differing, 0u);
 }
+
+TEST_F(SpritePixels, RegroupedKindsLookAsDrawnOneByOne)
+{
+	// Shapes, small circles, a texture and text, partly over one another and translucent, so
+	// that any draw moved across another on the same pixels would change the picture.
+	const Texture checker = Checker();
+	const Font font(10, Typeface::Default);
+	const auto scene = [&](const bool oneByOne) {
+		for (int k = 0; k < 60; ++k)
+		{
+			if (oneByOne)
+			{
+				// The stencil is off: its reference value changes nothing on screen, but no
+				// draw can join another across it.
+				sprite->setStencilValue(static_cast<uint8>(1 + k % 2));
+			}
+			const float x = static_cast<float>((k * 29) % 140), y = static_cast<float>((k * 17) % 100);
+			const Color color(static_cast<uint8>(k * 40), static_cast<uint8>(255 - k * 4), 120, 170);
+			switch (k % 4)
+			{
+			case 0: sprite->drawRect(x, y, x + 18, y + 12, color); break;
+			case 1: sprite->drawCircle(x + 6, y + 6, 6, color); break;
+			case 2: sprite->drawTextureRegion(ForBatch(checker), x, y, x + 12, y + 12, 0, 0, 1, 1, color); break;
+			default: font.draw(u"Ab", Vec2(x, y), color); break;
+			}
+		}
+	};
+	// The picture, and the draw calls the 2D flush made.
+	const auto shot = [&](uint64& draws) {
+		platform::gpu::Context* context = graphics->getContext();
+		const uint64 before = context->drawCalls();
+		graphics->render();
+		draws = context->drawCalls() - before;
+		graphics->requestScreenshot(Optional<String>(String()));
+		graphics->present();
+		const Image image = graphics->getScreenshot();
+		graphics->clear();
+		return image;
+	};
+	uint64 referenceDraws = 0, regroupedDraws = 0;
+	scene(true);
+	const Image reference = shot(referenceDraws);
+	scene(false);
+	const Image regrouped = shot(regroupedDraws);
+
+	EXPECT_EQ(referenceDraws, 60u);
+	EXPECT_LT(regroupedDraws, 30u);
+	size_t inked = 0, differing = 0;
+	for (uint32 i = 0; i < W * H; ++i)
+	{
+		inked += reference.data()[i] != Background ? 1 : 0;
+		differing += reference.data()[i] != regrouped.data()[i] ? 1 : 0;
+	}
+	EXPECT_GT(inked, 3000u);
+	EXPECT_EQ(differing, 0u);
+}
