@@ -24,6 +24,7 @@
 #include <vector>
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include "bench/BenchWindow.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexAsset.hpp"
 #include "engine/core/interfaces/IOrvexConfig.hpp"
@@ -31,9 +32,7 @@
 #include "engine/core/interfaces/IOrvexGraphics.hpp"
 #include "engine/core/interfaces/IOrvexInput.hpp"
 #include "engine/graphics/Graphics.hpp"
-#include "engine/platform/gpu/GLContext.hpp"
 #include "engine/platform/text/Unicode.hpp"
-#include "engine/platform/window/MessageBox.hpp"
 #include "game/GameAssets.hpp"
 #include "game/actors/GlowLight.hpp"
 #include "game/actors/Object.hpp"
@@ -268,6 +267,99 @@ namespace
 		hue::g_stageIndex = index;
 		return std::make_unique<hue::CStage>();
 	}
+
+	// The scenes measured in turn on the window, with the table of passes after them.
+	int RunScenes(SDL_Window* window, const int32 frames, const std::string& pictureFolder)
+	{
+		auto engine = std::make_unique<OrvexEngine>();
+		OrvexEngine::GetConfig()->load();
+		IOrvexGraphics* graphics = OrvexEngine::GetGraphics();
+		if (!graphics->init(window, { Width, Height }, true) || !OrvexEngine::GetFont()->init() || !OrvexEngine::GetAsset()->init())
+		{
+			std::fprintf(stderr, "the graphics, font or asset component did not start\n");
+			return 1;
+		}
+		OrvexEngine::GetInput()->init(nullptr);
+		hue::GameAssets::RegisterAssets();
+		double load[3] = { 0, 0, 0 };
+		getloadavg(load, 3);
+		std::printf("HueDuel frame at %dx%d, median of %d frames (budget %.1f ms), load average %.2f\n", Width,
+			Height, frames, Budget, load[0]);
+		const auto* d3d = static_cast<CD3D11Graphics*>(graphics);
+		const char* threadsSet = std::getenv("LP_NUM_THREADS");
+		std::printf("%u sample(s) a pixel in \"Main\", %d rasterizer threads (LP_NUM_THREADS %s) on %ld processors\n",
+			d3d->sampleDesc().count, RasterizerThreads(), threadsSet ? threadsSet : "not set", sysconf(_SC_NPROCESSORS_ONLN));
+		std::printf("%-8s %8s %18s %18s\n", "scene", "visible", "update+draw (ms)", "whole frame (ms)");
+		const SceneCase cases[] = {
+			{ "stage 1", [] { return MakeStage(0); } },
+			{ "stage 2", [] { return MakeStage(1); } },
+			{ "stage 3", [] { return MakeStage(2); } },
+			{ "stage 4", [] { return MakeStage(3); } },
+			{ "title", [] { return std::make_unique<hue::CTitle>(); } },
+			{ "menu", [] { return std::make_unique<hue::CMenu>(); } },
+		};
+		constexpr size_t SceneCount = std::size(cases);
+		std::array<Times, SceneCount> times;
+		size_t busiestStage = 0;
+		for (size_t i = 0; i < SceneCount; ++i)
+		{
+			std::string picture;
+			if (!pictureFolder.empty())
+			{
+				picture = pictureFolder + "/" + cases[i].name + ".png";
+				std::replace(picture.begin() + pictureFolder.size(), picture.end(), ' ', '-');
+			}
+			const Times& t = times[i] = MeasureScene(graphics, cases[i].make, frames, picture);
+			std::printf("%-8s %8d %18.2f %18.2f\n", cases[i].name, t.visible, t.update, t.frame);
+			std::fflush(stdout);
+			if (i < 4 && t.frame > times[busiestStage].frame)
+			{
+				busiestStage = i;
+			}
+		}
+		const Times& busiest = times[busiestStage];
+		std::printf("busiest: stage %zu, update+draw %.2f ms (%.0f%% of the budget), whole frame %.2f ms (%.0f%%)\n",
+			busiestStage + 1, busiest.update, 100 * busiest.update / Budget, busiest.frame, 100 * busiest.frame / Budget);
+		// The hooks that split the frame make every frame run the 3D passes, the menu's too.
+		std::printf("\nCPU ms of all threads in each pass (medians, each pass waited for; the split runs the 3D passes "
+					"in every frame)\n%-26s", "pass");
+		for (const SceneCase& c : cases)
+		{
+			std::printf(" %9s", c.name);
+		}
+		std::printf("\n");
+		for (size_t pass = 0; pass < Passes.size(); ++pass)
+		{
+			std::printf("%-26s", Passes[pass]);
+			for (const Times& t : times)
+			{
+				std::printf(" %9.1f", t.passes[pass]);
+			}
+			std::printf("\n");
+		}
+		if (d3d->sampleDesc().count == 1)
+		{
+			std::printf("\nFXAA of the same composed pictures, CPU ms (medians of interleaved rounds)\n%-26s", "filter on");
+			for (const SceneCase& c : cases)
+			{
+				std::printf(" %9s", c.name);
+			}
+			const auto row = [&](const char* name, const auto& value) {
+				std::printf("\n%-26s", name);
+				for (const Times& t : times)
+				{
+					std::printf(" %9.2f", value(t));
+				}
+			};
+			row("every pixel", [](const Times& t) { return t.fxaaEveryPixel; });
+			row("marked pixels", [](const Times& t) { return t.fxaaMarkedPixels; });
+			row("ratio every / marked", [](const Times& t) { return t.fxaaEveryPixel / t.fxaaMarkedPixels; });
+			std::printf("\n");
+		}
+		getloadavg(load, 3);
+		std::printf("load average at the end %.2f\n", load[0]);
+		return 0;
+	}
 }
 
 int main(int argc, char** argv)
@@ -275,8 +367,6 @@ int main(int argc, char** argv)
 	const int32 frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 	const std::string pictureFolder = argc > 2 && std::string(argv[2]) != "-" ? argv[2] : "";
 	const bool software = argc > 3 && std::string(argv[3]) == "software";
-	setenv("SDL_VIDEODRIVER", "offscreen", 0);
-	setenv("SDL_AUDIODRIVER", "dummy", 0);
 	std::filesystem::path runDir = ORVEX_RUN_DIR;
 	if (software)
 	{
@@ -291,123 +381,19 @@ int main(int argc, char** argv)
 		std::ofstream(copy / "engine" / "config.ini") << "[D3D11]\neDriverType = WARP\n";
 		runDir = copy;
 	}
-	if (chdir(runDir.c_str()) != 0)
+	int result = 1;
 	{
-		std::fprintf(stderr, "cannot enter %s\n", runDir.c_str());
-		return 1;
-	}
-	platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
-	if (SDL_Init(SDL_INIT_VIDEO) != 0)
-	{
-		return 1;
-	}
-	platform::gpu::SetContextAttributes();
-	// Shown, so that present resolves, blits and swaps as in the game (a hidden window skips it).
-	SDL_Window* window = SDL_CreateWindow("HueDuelBench", 0, 0, Width, Height, SDL_WINDOW_OPENGL);
-	if (!window)
-	{
-		return 1;
-	}
-	int result = 0;
-	{
-		auto engine = std::make_unique<OrvexEngine>();
-		OrvexEngine::GetConfig()->load();
-		IOrvexGraphics* graphics = OrvexEngine::GetGraphics();
-		if (!graphics->init(window, { Width, Height }, true) || !OrvexEngine::GetFont()->init() || !OrvexEngine::GetAsset()->init())
+		// Shown, so that present resolves, blits and swaps as in the game.
+		const bench::BenchWindow benchWindow(runDir, "HueDuelBench", Width, Height, true);
+		if (benchWindow.window())
 		{
-			std::fprintf(stderr, "the graphics, font or asset component did not start\n");
-			result = 1;
-		}
-		else
-		{
-			OrvexEngine::GetInput()->init(nullptr);
-			hue::GameAssets::RegisterAssets();
-			double load[3] = { 0, 0, 0 };
-			getloadavg(load, 3);
-			std::printf("HueDuel frame at %dx%d, median of %d frames (budget %.1f ms), load average %.2f\n", Width,
-				Height, frames, Budget, load[0]);
-			const auto* d3d = static_cast<CD3D11Graphics*>(graphics);
-			const char* threadsSet = std::getenv("LP_NUM_THREADS");
-			std::printf("%u sample(s) a pixel in \"Main\", %d rasterizer threads (LP_NUM_THREADS %s) on %ld processors\n",
-				d3d->sampleDesc().count, RasterizerThreads(), threadsSet ? threadsSet : "not set", sysconf(_SC_NPROCESSORS_ONLN));
-			std::printf("%-8s %8s %18s %18s\n", "scene", "visible", "update+draw (ms)", "whole frame (ms)");
-			const SceneCase cases[] = {
-				{ "stage 1", [] { return MakeStage(0); } },
-				{ "stage 2", [] { return MakeStage(1); } },
-				{ "stage 3", [] { return MakeStage(2); } },
-				{ "stage 4", [] { return MakeStage(3); } },
-				{ "title", [] { return std::make_unique<hue::CTitle>(); } },
-				{ "menu", [] { return std::make_unique<hue::CMenu>(); } },
-			};
-			constexpr size_t SceneCount = std::size(cases);
-			std::array<Times, SceneCount> times;
-			size_t busiestStage = 0;
-			for (size_t i = 0; i < SceneCount; ++i)
-			{
-				std::string picture;
-				if (!pictureFolder.empty())
-				{
-					picture = pictureFolder + "/" + cases[i].name + ".png";
-					std::replace(picture.begin() + pictureFolder.size(), picture.end(), ' ', '-');
-				}
-				const Times& t = times[i] = MeasureScene(graphics, cases[i].make, frames, picture);
-				std::printf("%-8s %8d %18.2f %18.2f\n", cases[i].name, t.visible, t.update, t.frame);
-				std::fflush(stdout);
-				if (i < 4 && t.frame > times[busiestStage].frame)
-				{
-					busiestStage = i;
-				}
-			}
-			const Times& busiest = times[busiestStage];
-			std::printf("busiest: stage %zu, update+draw %.2f ms (%.0f%% of the budget), whole frame %.2f ms (%.0f%%)\n",
-				busiestStage + 1, busiest.update, 100 * busiest.update / Budget, busiest.frame, 100 * busiest.frame / Budget);
-			// The hooks that split the frame make every frame run the 3D passes, the menu's too.
-			std::printf("\nCPU ms of all threads in each pass (medians, each pass waited for; the split runs the 3D passes "
-						"in every frame)\n%-26s", "pass");
-			for (const SceneCase& c : cases)
-			{
-				std::printf(" %9s", c.name);
-			}
-			std::printf("\n");
-			for (size_t pass = 0; pass < Passes.size(); ++pass)
-			{
-				std::printf("%-26s", Passes[pass]);
-				for (const Times& t : times)
-				{
-					std::printf(" %9.1f", t.passes[pass]);
-				}
-				std::printf("\n");
-			}
-			if (d3d->sampleDesc().count == 1)
-			{
-				std::printf("\nFXAA of the same composed pictures, CPU ms (medians of interleaved rounds)\n%-26s", "filter on");
-				for (const SceneCase& c : cases)
-				{
-					std::printf(" %9s", c.name);
-				}
-				const auto row = [&](const char* name, const auto& value) {
-					std::printf("\n%-26s", name);
-					for (const Times& t : times)
-					{
-						std::printf(" %9.2f", value(t));
-					}
-				};
-				row("every pixel", [](const Times& t) { return t.fxaaEveryPixel; });
-				row("marked pixels", [](const Times& t) { return t.fxaaMarkedPixels; });
-				row("ratio every / marked", [](const Times& t) { return t.fxaaEveryPixel / t.fxaaMarkedPixels; });
-				std::printf("\n");
-			}
-			getloadavg(load, 3);
-			std::printf("load average at the end %.2f\n", load[0]);
+			result = RunScenes(benchWindow.window(), frames, pictureFolder);
 		}
 	}
-	SDL_DestroyWindow(window);
-	SDL_Quit();
 	if (software && chdir("/") == 0)
 	{
 		std::error_code error;
 		std::filesystem::remove_all(runDir, error);
 	}
-	platform::window::SetMessageBoxRecorder(nullptr);
 	return result;
 }

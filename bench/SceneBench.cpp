@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <SDL.h>
+#include "bench/BenchWindow.hpp"
 #include "bench/SceneReference.hpp"
 #include "engine/api/Scene3D.hpp"
 #include "engine/core/OrvexEngine.hpp"
@@ -22,8 +23,6 @@
 #include "engine/core/interfaces/IOrvexGraphics.hpp"
 #include "engine/core/interfaces/IOrvexScene.hpp"
 #include "engine/graphics/Graphics.hpp"
-#include "engine/platform/gpu/GLContext.hpp"
-#include "engine/platform/window/MessageBox.hpp"
 
 namespace
 {
@@ -197,20 +196,8 @@ int main(int argc, char** argv)
 	const int32 rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 	const int32 frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
 	const bool all = argc > 3 && std::strcmp(argv[3], "all") == 0;
-	// Headless by default; a display is used when one is asked for.
-	setenv("SDL_VIDEODRIVER", "offscreen", 0);
-	if (chdir(ORVEX_RUN_DIR) != 0)
-	{
-		std::fprintf(stderr, "cannot enter %s\n", ORVEX_RUN_DIR);
-		return 1;
-	}
-	platform::window::SetMessageBoxRecorder([](const std::u16string&, const std::u16string&) {});
-	if (SDL_Init(SDL_INIT_VIDEO) != 0)
-	{
-		return 1;
-	}
-	platform::gpu::SetContextAttributes();
-	SDL_Window* window = SDL_CreateWindow("SceneBench", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+	const bench::BenchWindow benchWindow(ORVEX_RUN_DIR, "SceneBench", Width, Height, false);
+	SDL_Window* window = benchWindow.window();
 	if (!window)
 	{
 		return 1;
@@ -247,8 +234,5 @@ int main(int argc, char** argv)
 			}
 		}
 	}
-	SDL_DestroyWindow(window);
-	SDL_Quit();
-	platform::window::SetMessageBoxRecorder(nullptr);
 	return result;
 }

@@ -1,7 +1,9 @@
 // The scene's passes on llvmpipe: a lit textured box and a sphere under point lights, deferred and
 // forward, fog on and off, each FXAA level and 2D over 3D, compared with golden pictures made by this
 // build (ORVEX_UPDATE_GOLDEN=1 writes them anew), plus what the pictures must show whatever the goldens.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -235,5 +237,84 @@ namespace orx::test
 		}
 		graphics->getContext()->Unmap(staging);
 		EXPECT_GT(lit, 0u);
+	}
+
+	TEST_F(ScenePixels, PointLightsAddUpWhateverTheirNumberAndSlots)
+	{
+		// Point lights at one place add up to one light of their summed colour, however many there
+		// are and after a directional light: none is lost and none is counted twice.
+		const Vec3 place(1.5, 2.5, -3);
+		const Vec3 attenuation(1, 0.05, 0.02);
+		const auto picture = [&](const int32 count) {
+			for (uint32 slot = 0; slot < Scene3D::MaxLights; ++slot)
+			{
+				Scene3D::SetLight(slot, Light());
+			}
+			Scene3D::SetLight(0, Light::Directional(ColorF(0.1, 0.1, 0.1, 1), Vec3(0.3, -1, 0.5)));
+			for (int32 i = 0; i < count; ++i)
+			{
+				const double share = 1.4 / count;
+				Scene3D::SetLight(static_cast<uint32>(2 + 2 * i), Light::Point(ColorF(share, share * 0.9, share * 0.8, 1), place, attenuation));
+			}
+			drawObjects(none);
+			return frame();
+		};
+		const Image unlit = picture(0);
+		for (const int32 count : { 1, 3, 4, 5, 9 })
+		{
+			SCOPED_TRACE(count);
+			const Image lit = picture(count);
+			const Image one = picture(1);
+			int worst = 0;
+			for (size_t i = 0; i < size_t(Width) * Height; ++i)
+			{
+				const Color a = lit.data()[i];
+				const Color b = one.data()[i];
+				worst = std::max({ worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b) });
+			}
+			EXPECT_LE(worst, 2);
+			// The lights do show: the lit side of the sphere is well above its unlit look.
+			EXPECT_GT(Brightness(At(lit, 112, 55)), Brightness(At(unlit, 112, 55)) + 60);
+		}
+
+		// Lights that differ in every field give the same picture in whichever slots they are:
+		// each keeps its own position, colour and attenuation.
+		struct PointLight
+		{
+			Vec3 position;
+			ColorF colour;
+			Vec3 attenuation;
+		};
+		const PointLight lights[] = {
+			{ { 2, 3, -3 }, { 0.9, 0.5, 0.2, 1 }, { 1, 0, 0.005 } },
+			{ { -3, 1, -2 }, { 0.2, 0.4, 1.0, 1 }, { 1, 0.3, 0 } },
+			{ { 0, 4, -1 }, { 0.3, 0.8, 0.3, 1 }, { 0.5, 0, 0.2 } },
+			{ { 3, -1, -2 }, { 0.7, 0.7, 0.9, 1 }, { 2, 0.1, 0.05 } },
+			{ { -1, 0, -4 }, { 0.8, 0.2, 0.6, 1 }, { 1, 0.05, 0.1 } },
+		};
+		const auto inSlots = [&](const bool reversed) {
+			for (uint32 slot = 0; slot < Scene3D::MaxLights; ++slot)
+			{
+				Scene3D::SetLight(slot, Light());
+			}
+			const uint32 count = static_cast<uint32>(std::size(lights));
+			for (uint32 i = 0; i < count; ++i)
+			{
+				const PointLight& l = lights[reversed ? count - 1 - i : i];
+				Scene3D::SetLight(i, Light::Point(l.colour, l.position, l.attenuation));
+			}
+			drawObjects(none);
+			return frame();
+		};
+		const Image forward = inSlots(false);
+		const Image reversed = inSlots(true);
+		int worst = 0;
+		for (size_t i = 0; i < size_t(Width) * Height; ++i)
+		{
+			const Color a = forward.data()[i];
+			const Color b = reversed.data()[i];
+			worst = std::max({ worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b) });
+		}
+		EXPECT_LE(worst, 2);
 	}
 }
