@@ -28,6 +28,9 @@ namespace
 		return s.str();
 	}
 
+	// The game comes up in seconds; a sanitized build on a busy machine takes far longer.
+	constexpr std::chrono::seconds StartTimeout{ 90 };
+
 	int InfoValue(const std::string& info, const std::string& label)
 	{
 		const size_t at = info.find(label);
@@ -53,7 +56,7 @@ TEST(HueDuelWindow, OpensTitledWindowAndEscapeEndsCleanly)
 	ASSERT_GT(game, 0);
 	const test::ChildGuard gameGuard(game);
 
-	const std::string wid = test::FindWindow(x, "Hue Duel", std::chrono::seconds(30));
+	const std::string wid = test::FindWindow(x, "Hue Duel", StartTimeout);
 	ASSERT_FALSE(wid.empty()) << ReadFile(first.nativeChild("stderr.txt"));
 
 	const std::string info = x.tool("/usr/bin/xwininfo", { "-id", wid });
@@ -70,7 +73,7 @@ TEST(HueDuelWindow, OpensTitledWindowAndEscapeEndsCleanly)
 	const pid_t copy = test::Spawn(ORVEX_HUEDUEL, {}, options);
 	ASSERT_GT(copy, 0);
 	const test::ChildGuard copyGuard(copy);
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
 	while (ReadFile(second.nativeChild("HueDuel_log.html")).find("メインスレッドを開始しました") == std::string::npos
 		&& std::chrono::steady_clock::now() < deadline)
 	{
