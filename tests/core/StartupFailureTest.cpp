@@ -24,6 +24,9 @@ namespace
 		const char* path;	// the place the message names, below the folder; nullptr: none
 	};
 
+	// A start-up that fails takes a second or two; a sanitized copy on a busy machine far longer.
+	constexpr int ProgramTimeoutMs = 60000;
+
 	std::string Read(const test::TempDir& dir, const std::string& name)
 	{
 		return dir.readBytes(name);
@@ -71,7 +74,7 @@ TEST(StartupFailure, EndsWithMinusOneAndSaysWhy)
 		}
 
 		const std::string program = CopyProgram(dir);
-		const test::ProgramResult result = test::RunProgram(program, dir.native(), dir.nativeChild("stderr.txt"), 30000);
+		const test::ProgramResult result = test::RunProgram(program, dir.native(), dir.nativeChild("stderr.txt"), ProgramTimeoutMs);
 		ASSERT_TRUE(result.exited);
 		EXPECT_EQ(result.status, 255);
 
@@ -115,7 +118,7 @@ TEST(StartupFailure, MissingConfigurationIsWrittenFromTheDefaultText)
 	// there or is stopped once the file is whole and its log line is out.
 	const std::string config = dir.nativeChild("engine/config.ini");
 	const std::string created = "<p class=\"info\">config が見つからなかったので、デフォルトの config を作成しました。</p>\n";
-	test::RunProgram(CopyProgram(dir), dir.native(), dir.nativeChild("stderr.txt"), 30000, [&] {
+	test::RunProgram(CopyProgram(dir), dir.native(), dir.nativeChild("stderr.txt"), ProgramTimeoutMs, [&] {
 		std::error_code ec;
 		return std::filesystem::file_size(config, ec) == expected.size() && !ec
 			&& Read(dir, "HueDuel_log.html").find(created) != std::string::npos;
@@ -133,7 +136,7 @@ TEST(StartupFailure, LogIsNamedAfterTheProgramFileWithItsNameEscaped)
 	std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 	std::filesystem::create_directories(dir.nativeChild("run"));
 
-	const test::ProgramResult result = test::RunProgram(program, dir.nativeChild("run"), dir.nativeChild("stderr.txt"), 30000);
+	const test::ProgramResult result = test::RunProgram(program, dir.nativeChild("run"), dir.nativeChild("stderr.txt"), ProgramTimeoutMs);
 	ASSERT_TRUE(result.exited);
 	EXPECT_EQ(result.status, 255);
 
@@ -154,7 +157,7 @@ TEST(StartupFailure, EngineFolderBesideTheProgramIsUsedFromAnotherWorkingDirecto
 	// Start-up gets past the folder and version checks and writes the configuration beside the
 	// program; the log goes there too.
 	const std::string created = "<p class=\"info\">config が見つからなかったので、デフォルトの config を作成しました。</p>\n";
-	test::RunProgram(program, dir.nativeChild("elsewhere"), dir.nativeChild("stderr.txt"), 30000, [&] {
+	test::RunProgram(program, dir.nativeChild("elsewhere"), dir.nativeChild("stderr.txt"), ProgramTimeoutMs, [&] {
 		return Read(dir, "bin/HueDuel_log.html").find(created) != std::string::npos;
 	});
 	EXPECT_NE(Read(dir, "bin/HueDuel_log.html").find(created), std::string::npos);

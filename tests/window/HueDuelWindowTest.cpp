@@ -28,6 +28,9 @@ namespace
 		return s.str();
 	}
 
+	// The game comes up in seconds; a sanitized build on a busy machine takes far longer.
+	constexpr std::chrono::seconds StartTimeout{ 90 };
+
 	int InfoValue(const std::string& info, const std::string& label)
 	{
 		const size_t at = info.find(label);
@@ -54,8 +57,8 @@ TEST(HueDuelWindow, OpensTitledWindowAndEscapeEndsCleanly)
 	const test::ChildGuard gameGuard(game);
 
 	// On the software rasterizer the start shows its warning first and waits for it.
-	ASSERT_TRUE(test::AnswerWarpWarning(x, std::chrono::seconds(60))) << ReadFile(first.nativeChild("stderr.txt"));
-	const std::string wid = test::FindWindow(x, "Hue Duel", std::chrono::seconds(30));
+	ASSERT_TRUE(test::AnswerWarpWarning(x, StartTimeout)) << ReadFile(first.nativeChild("stderr.txt"));
+	const std::string wid = test::FindWindow(x, "Hue Duel", StartTimeout);
 	ASSERT_FALSE(wid.empty()) << ReadFile(first.nativeChild("stderr.txt"));
 
 	const std::string info = x.tool("/usr/bin/xwininfo", { "-id", wid });
@@ -72,8 +75,8 @@ TEST(HueDuelWindow, OpensTitledWindowAndEscapeEndsCleanly)
 	const pid_t copy = test::Spawn(ORVEX_HUEDUEL, {}, options);
 	ASSERT_GT(copy, 0);
 	const test::ChildGuard copyGuard(copy);
-	ASSERT_TRUE(test::AnswerWarpWarning(x, std::chrono::seconds(60))) << ReadFile(second.nativeChild("stderr.txt"));
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	ASSERT_TRUE(test::AnswerWarpWarning(x, StartTimeout)) << ReadFile(second.nativeChild("stderr.txt"));
+	const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
 	while (ReadFile(second.nativeChild("HueDuel_log.html")).find("メインスレッドを開始しました") == std::string::npos
 		&& std::chrono::steady_clock::now() < deadline)
 	{

@@ -355,7 +355,12 @@ namespace orx::platform::audio
 		}
 		try
 		{
-			ahead.thread = std::thread([&ahead] { ahead.opened = OpenDefaultDevice(&Mixer::Callback); });
+			ahead.thread = std::thread([&ahead] {
+				ahead.opened = OpenDefaultDevice(&Mixer::Callback);
+				// SDL keeps per-thread state (its error text) for a thread it did not start until
+				// that thread lets it go.
+				SDL_TLSCleanup();
+			});
 			ahead.pending = true;
 		}
 		catch (const std::system_error&)
