@@ -33,7 +33,8 @@ namespace orx::platform::desktop
 
 		// GDK's client leader, an unmapped 10 x 10 window of every display it opens, carries the
 		// program's name as its title, so that a search by name finds it before the main window.
-		// It keeps its class and its role; only the name goes.
+		// It keeps its class and its role; only the name goes. GDK names it once more when it
+		// makes its first toplevel window: one made and destroyed at once has that done first.
 		void UnnameLeaderWindow()
 		{
 			GdkDisplay* const display = gdk_display_get_default();
@@ -41,6 +42,15 @@ namespace orx::platform::desktop
 			if (!leader || !GDK_IS_X11_WINDOW(leader))
 			{
 				return;
+			}
+			GdkWindowAttr attributes{};
+			attributes.window_type = GDK_WINDOW_TOPLEVEL;
+			attributes.wclass = GDK_INPUT_OUTPUT;
+			attributes.width = 1;
+			attributes.height = 1;
+			if (GdkWindow* const first = gdk_window_new(nullptr, &attributes, 0))
+			{
+				gdk_window_destroy(first);
 			}
 			Display* const xdisplay = GDK_DISPLAY_XDISPLAY(display);
 			const Window window = GDK_WINDOW_XID(leader);
