@@ -65,11 +65,16 @@ namespace
 		const orx::FilePath file = orx::platform::text::FromUTF8(path);
 		const double wall = NowMs();
 		const double cpu = ThreadCpuMs();
-		const orx::Wave wave = orx::Wave::load(file);
+		bool whole = false;
+		{
+			// Freed inside the timing, as the tool's memory is when it exits.
+			const orx::Wave wave = orx::Wave::load(file);
+			benchmark::DoNotOptimize(wave.data());
+			whole = wave.lengthSample() >= (Seconds - 1) * Rate;
+		}
 		out.cpuMs = ThreadCpuMs() - cpu;
 		out.wallMs = NowMs() - wall;
-		benchmark::DoNotOptimize(wave.data());
-		return wave.lengthSample() >= (Seconds - 1) * Rate;
+		return whole;
 	}
 
 	bool TimeTool(const std::string& command, Timing& out)
