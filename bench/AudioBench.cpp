@@ -1,13 +1,18 @@
 // Decoding a three-minute MP3 and Ogg Vorbis file through Wave against the mpg123 and oggdec tools
-// writing to nothing, and the mixer's cost for 20 voices at speed 1.5 against one audio period.
+// writing to nothing (interleaved rounds, medians of wall and CPU time, with the load average),
+// and the mixer's cost for 20 voices at speed 1.5 against one audio period.
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+#include <sys/resource.h>
 #include "engine/audio/Wave.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexMP3.hpp"
@@ -29,29 +34,102 @@ namespace
 		return std::system(command.c_str()) == 0;
 	}
 
-	void WaveLoad(benchmark::State& state, const std::string* path)
+	struct Timing
 	{
-		const orx::FilePath file = orx::platform::text::FromUTF8(*path);
-		for (auto _ : state)
-		{
-			const orx::Wave wave = orx::Wave::load(file);
-			benchmark::DoNotOptimize(wave.data());
-			if (wave.lengthSample() < (Seconds - 1) * Rate)
-			{
-				state.SkipWithError("the file did not decode whole");
-			}
-		}
+		double wallMs = 0;
+		double cpuMs = 0;
+	};
+
+	double NowMs()
+	{
+		return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 	}
 
-	void Tool(benchmark::State& state, const std::string* command)
+	double ThreadCpuMs()
 	{
-		for (auto _ : state)
+		timespec t{};
+		clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+		return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+	}
+
+	// User and system time of the children waited for so far.
+	double ChildrenCpuMs()
+	{
+		rusage usage{};
+		getrusage(RUSAGE_CHILDREN, &usage);
+		return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+	}
+
+	bool TimeWave(const std::string& path, Timing& out)
+	{
+		const orx::FilePath file = orx::platform::text::FromUTF8(path);
+		const double wall = NowMs();
+		const double cpu = ThreadCpuMs();
+		bool whole = false;
 		{
-			if (!Run(*command))
+			// Freed inside the timing, as the tool's memory is when it exits.
+			const orx::Wave wave = orx::Wave::load(file);
+			benchmark::DoNotOptimize(wave.data());
+			whole = wave.lengthSample() >= (Seconds - 1) * Rate;
+		}
+		out.cpuMs = ThreadCpuMs() - cpu;
+		out.wallMs = NowMs() - wall;
+		return whole;
+	}
+
+	bool TimeTool(const std::string& command, Timing& out)
+	{
+		const double wall = NowMs();
+		const double cpu = ChildrenCpuMs();
+		const bool ok = Run(command);
+		out.cpuMs = ChildrenCpuMs() - cpu;
+		out.wallMs = NowMs() - wall;
+		return ok;
+	}
+
+	double Median(std::vector<double> values)
+	{
+		std::sort(values.begin(), values.end());
+		const size_t n = values.size();
+		return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+	}
+
+	// Rounds of one decode each, the first of a round alternating, after one round not counted.
+	void CompareDecode(const char* ours, const std::string& path, const char* theirs, const std::string& command, const int rounds)
+	{
+		std::vector<double> oursWall, oursCpu, theirsWall, theirsCpu;
+		for (int round = -1; round < rounds; ++round)
+		{
+			Timing a;
+			Timing b;
+			bool ok = true;
+			if (round % 2 == 0)
 			{
-				state.SkipWithError("the tool failed");
+				ok = TimeWave(path, a) && TimeTool(command, b);
+			}
+			else
+			{
+				ok = TimeTool(command, b) && TimeWave(path, a);
+			}
+			if (!ok)
+			{
+				std::printf("%s: the file did not decode whole, or the tool failed\n", ours);
+				return;
+			}
+			if (round >= 0)
+			{
+				oursWall.push_back(a.wallMs);
+				oursCpu.push_back(a.cpuMs);
+				theirsWall.push_back(b.wallMs);
+				theirsCpu.push_back(b.cpuMs);
 			}
 		}
+		double load[1] = { -1 };
+		getloadavg(load, 1);
+		const double wallA = Median(oursWall), wallB = Median(theirsWall);
+		const double cpuA = Median(oursCpu), cpuB = Median(theirsCpu);
+		std::printf("%s %.1f ms, %s %.1f ms, ratio %.2f (CPU %.1f ms against %.1f ms, ratio %.2f; medians of %d rounds; load average %.2f)\n",
+			ours, wallA, theirs, wallB, wallA / wallB, cpuA, cpuB, cpuA / cpuB, rounds, load[0]);
 	}
 
 	void MixVoices(benchmark::State& state)
@@ -104,16 +182,6 @@ namespace
 
 		std::map<std::string, double> times;
 	};
-
-	void PrintRatio(const Recorder& recorder, const char* ours, const char* theirs)
-	{
-		const auto a = recorder.times.find(ours);
-		const auto b = recorder.times.find(theirs);
-		if (a != recorder.times.end() && b != recorder.times.end())
-		{
-			std::printf("%s %.1f ms, %s %.1f ms, ratio %.2f\n", ours, a->second * 1e3, theirs, b->second * 1e3, a->second / b->second);
-		}
-	}
 }
 
 int main(int argc, char** argv)
@@ -148,20 +216,17 @@ int main(int argc, char** argv)
 		return 1;
 	}
 
-	static const std::string mpg123 = "mpg123 -q -s '" + g_mp3 + "' > /dev/null";
-	static const std::string oggdec = "oggdec -Q -R -o - '" + g_ogg + "' > /dev/null";
-	benchmark::RegisterBenchmark("Wave MP3", WaveLoad, &g_mp3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-	benchmark::RegisterBenchmark("mpg123 tool", Tool, &mpg123)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-	benchmark::RegisterBenchmark("Wave Ogg", WaveLoad, &g_ogg)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-	benchmark::RegisterBenchmark("oggdec tool", Tool, &oggdec)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+	const std::string mpg123 = "mpg123 -q -s '" + g_mp3 + "' > /dev/null";
+	const std::string oggdec = "oggdec -Q -R -o - '" + g_ogg + "' > /dev/null";
 	benchmark::RegisterBenchmark("mixer 20 voices at 1.5", MixVoices)->Unit(benchmark::kMicrosecond)->UseRealTime();
 	benchmark::Initialize(&argc, argv);
 	Recorder recorder;
 	benchmark::RunSpecifiedBenchmarks(&recorder);
 	benchmark::Shutdown();
 
-	PrintRatio(recorder, "Wave MP3", "mpg123 tool");
-	PrintRatio(recorder, "Wave Ogg", "oggdec tool");
+	constexpr int Rounds = 7;
+	CompareDecode("Wave MP3", g_mp3, "mpg123 tool", mpg123, Rounds);
+	CompareDecode("Wave Ogg", g_ogg, "oggdec tool", oggdec, Rounds);
 	const auto mix = recorder.times.find("mixer 20 voices at 1.5");
 	if (mix != recorder.times.end())
 	{

@@ -2,7 +2,9 @@
 # target's executable before the target is built: the engine's resources (shaders, splash,
 # assets, fonts.conf), the version file "OrvexVersion" and the built-in fonts from Debian's
 # fonts-umeplus and fonts-mplus. DATA copies a program's own folder into engine/data.
-# Programs that share an output folder share one staging step.
+# Programs that share an output folder share one staging step. The engine's entry (its main) is
+# linked into the program whatever the order of its libraries, so that a program defining main
+# instead of void Main() fails to link rather than running without the engine.
 include_guard(GLOBAL)
 
 if(NOT ORVEX_RUNTIME_RESOURCE_DIR)
@@ -73,6 +75,7 @@ function(orvex_add_runtime target)
     endif()
   endif()
   add_dependencies(${target} ${stage})
+  target_link_options(${target} PRIVATE "LINKER:--undefined=orvex_entry_linked")
 
   if(arg_DATA)
     get_filename_component(data ${arg_DATA} ABSOLUTE)

@@ -13,9 +13,11 @@ void Main()
 	Scene3D::SetLight(0, Light::Directional(ColorF(0.6, 0.6, 0.7), Vec3(-1, -2, 1)));
 	const Font font(16);
 
+	// Animated by the time since the start, so that it runs alike at any frame rate.
+	const uint32 start = ElapsedMilliseconds();
 	while (System::Update())
 	{
-		const double t = System::GetFrameCount() / 60.0;
+		const double t = (ElapsedMilliseconds() - start) / 1000.0;
 
 		Camera camera;
 		camera.eye = Vec3(14 * std::cos(t * 0.4), 6, 14 * std::sin(t * 0.4));

@@ -12,9 +12,11 @@ void Main()
 	const Font title(36, Typeface::Bold);
 	const Font small(16);
 
+	// Animated by the time since the start, so that it runs alike at any frame rate.
+	const uint32 start = ElapsedMilliseconds();
 	while (System::Update())
 	{
-		const double t = System::GetFrameCount() / 60.0;
+		const double t = (ElapsedMilliseconds() - start) / 1000.0;
 
 		// Filled and framed rectangles, a circle that follows the mouse, a ring that pulses.
 		Rect(40, 100, 200, 120).draw(Color(230, 120, 60));

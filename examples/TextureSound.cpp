@@ -37,13 +37,17 @@ void Main()
 	FileSystem::Remove(wavPath);
 
 	Vec2 pos(280, 200);
+	uint32 last = ElapsedMilliseconds();
 	while (System::Update())
 	{
-		const double speed = 4;
-		if (Input::KeyLeft.pressed()) pos.x -= speed;
-		if (Input::KeyRight.pressed()) pos.x += speed;
-		if (Input::KeyUp.pressed()) pos.y -= speed;
-		if (Input::KeyDown.pressed()) pos.y += speed;
+		// Frames come as fast as the display takes them: move by the time since the last one.
+		const uint32 now = ElapsedMilliseconds();
+		const double step = 240.0 * (now - last) / 1000.0; // 240 pixels a second
+		last = now;
+		if (Input::KeyLeft.pressed()) pos.x -= step;
+		if (Input::KeyRight.pressed()) pos.x += step;
+		if (Input::KeyUp.pressed()) pos.y -= step;
+		if (Input::KeyDown.pressed()) pos.y += step;
 
 		if (Input::MouseL.clicked())
 		{
@@ -57,6 +61,7 @@ void Main()
 
 		checker.resize(128, 128).draw(pos);
 		TextureRegion(circle).draw(Vec2(Mouse::Pos().x - circle.width() / 2.0, Mouse::Pos().y - circle.height() / 2.0));
-		font.draw(u"Arrows: move   Click: tone   Space: play   Esc: quit", Vec2(10, 10));
+		// Two lines: at 16 (lines 32 pixels high) the whole help is wider than the window.
+		font.draw(u"Arrows: move   Click: tone\nSpace: play   Esc: quit", Vec2(10, 10));
 	}
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds examples/consumer outside the tree twice, with Orvex as a subproject and with Orvex
 # installed from build/, and runs each for a few frames under SDL's offscreen driver, started
-# from another working directory so that it finds its runtime folder beside itself.
+# from another working directory so that it finds its runtime folder and its own data beside
+# itself; then checks that a program defining main instead of void Main() fails to link.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,6 +16,7 @@ run() {
   out=$(cd "$work" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 "$program")
   echo "$out"
   grep -q "consumer: 10 frames" <<<"$out"
+  grep -q "consumer: sound found" <<<"$out"
 }
 
 echo "check-consumer: installed package"
@@ -24,7 +26,20 @@ cmake --build "$work/installed" -j"$jobs" >/dev/null
 run "$work/installed/consumer"
 
 echo "check-consumer: subproject"
-cmake -S examples/consumer -B "$work/sub" -DCMAKE_BUILD_TYPE=Release -DORVEX_SOURCE="$root" >/dev/null
+# Without a build type, as a newcomer configures it: the engine builds optimised all the same.
+cmake -S examples/consumer -B "$work/sub" -DORVEX_SOURCE="$root" >/dev/null
+grep -q -- "-O2" "$work/sub/orvex/engine/CMakeFiles/orvex.dir/flags.make"
 cmake --build "$work/sub" -j"$jobs" >/dev/null
 run "$work/sub/consumer"
+
+echo "check-consumer: a program that defines main instead of void Main() does not build"
+for case in "main_with_header:multiple definition of \`Orvex: write void Main() instead of main()'" \
+    "main_alone:multiple definition of \`main'"; do
+  name=${case%%:*}
+  if out=$(cmake --build "$work/sub" --target "consumer_$name" 2>&1); then
+    echo "consumer_$name was built"
+    exit 1
+  fi
+  grep -F "${case#*:}" <<<"$out"
+done
 echo "check-consumer: passed"

@@ -25,6 +25,13 @@ namespace orx
 		// Frames a Wave can hold: its byte size is a uint32.
 		constexpr uint64 MaxFrames = 0x3FFFFFFF;
 
+		// Bytes asked of each ov_read, and the frames they fill at most (mono widened to stereo).
+		constexpr size_t VorbisReadBytes = 4096;
+		constexpr size_t ReadRoomFrames = VorbisReadBytes / 2;
+		// Frames of audio per byte of file that a stated length may claim before it is doubted;
+		// music takes 2 to 10, long silence more (which then grows the Wave as it decodes).
+		constexpr uint64 VorbisFramesPerByte = 48;
+
 		constexpr uint16 FormatTagALaw = 6;
 		constexpr uint16 FormatTagMuLaw = 7;
 
@@ -284,18 +291,6 @@ namespace orx
 		}
 
 		// Appends count frames of a link's interleaved 16-bit samples; false for more than two channels.
-		bool appendVorbisFrames(Wave& out, const int16* samples, const size_t count, const int channels)
-		{
-			if (channels != 1 && channels != 2)
-			{
-				return false;
-			}
-			const size_t first = out.lengthSample();
-			out.resize(first + count);
-			platform::audio::CopyAsStereo16(out.data() + first, samples, count, channels == 1);
-			return true;
-		}
-
 		Wave decodeOggVorbis(const FilePath& path)
 		{
 			FILE* file = std::fopen(platform::text::ToNativePath(path).c_str(), "rb");
@@ -325,17 +320,29 @@ namespace orx
 			}
 			const uint32 rate = info->rate > 0 ? static_cast<uint32>(std::min<long>(info->rate, 0x7FFFFFFF)) : 44100;
 
-			// The frames are decoded straight into the Wave, which grows as they come: a damaged
-			// file may state any total.
-			Wave wave(0, rate);
+			// The frames are decoded straight into the Wave. It is made as long as the stream says
+			// at once (growing it as the frames came copied and faulted the samples in over and
+			// over), as far as the file could hold that many: a damaged file may state any total.
+			// Frames beyond the stated total still grow it; at the end it is cut to those decoded.
+			const ogg_int64_t stated = ov_pcm_total(&vf, -1);
+			const int64 fileSize = std::max<int64>(FileSystem::Size(path), 0);
+			const uint64 expected = stated > 0
+				? std::min({ static_cast<uint64>(stated), MaxFrames, static_cast<uint64>(fileSize) * VorbisFramesPerByte + 4096 })
+				: 0;
+			Wave wave(static_cast<size_t>(expected) + ReadRoomFrames, rate);
 
-			char buffer[4096];
+			size_t filled = 0;
 			int bitstream = 0;
 			bool failed = false;
 			bool changed = false;
 			for (;;)
 			{
-				const long got = ov_read(&vf, buffer, sizeof(buffer), 0, 2, 1, &bitstream);
+				if (wave.lengthSample() < filled + ReadRoomFrames)
+				{
+					wave.resize(filled + ReadRoomFrames);
+				}
+				char* const at = reinterpret_cast<char*>(wave.data() + filled);
+				const long got = ov_read(&vf, at, static_cast<int>(VorbisReadBytes), 0, 2, 1, &bitstream);
 				if (got == 0)
 				{
 					break;
@@ -355,20 +362,30 @@ namespace orx
 				{
 					changed = true;
 				}
-				if (channels <= 0 || !appendVorbisFrames(wave, reinterpret_cast<const int16*>(buffer),
-						static_cast<size_t>(got) / (2 * static_cast<size_t>(channels)), channels))
+				if (channels == 2)
+				{
+					filled += static_cast<size_t>(got) / 4;
+				}
+				else if (channels == 1)
+				{
+					const size_t count = static_cast<size_t>(got) / 2;
+					platform::audio::WidenMonoInPlace(at, count);
+					filled += count;
+				}
+				else
 				{
 					ov_clear(&vf);
 					LogBadFile(path, u"対応していないチャンネル数です");
 					return Wave();
 				}
-				if (wave.lengthSample() > MaxFrames)
+				if (filled > MaxFrames)
 				{
 					ov_clear(&vf);
 					LogBadFile(path, u"長すぎます");
 					return Wave();
 				}
 			}
+			wave.resize(filled);
 			ov_clear(&vf);
 			if (failed)
 			{

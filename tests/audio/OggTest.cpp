@@ -124,3 +124,41 @@ TEST(Ogg, BadTotalsAndDamageNeverOverallocateOrCrash)
 		EXPECT_LE(wave.lengthSample(), reference.lengthSample() + 4096);
 	}
 }
+
+// The decoded frames are oggdec's 16-bit output sample for sample (a mono sample in both
+// channels): for music, for a mono file, and for long silence, which holds more frames per
+// byte than a stated length is believed for, so the Wave grows past its first size.
+TEST(Ogg, DecodesSampleForSampleAsOggdec)
+{
+	orx::test::TempDir dir;
+	struct Case { const char* name; std::string source; int channels; };
+	const Case cases[] = {
+		{ "stereo music", "-f lavfi -i \"aevalsrc=0.3*sin(2*PI*220*t)+0.05*(random(0)-0.5)|0.3*sin(2*PI*331*t):s=44100:d=3\"", 2 },
+		{ "mono", "-f lavfi -i sine=frequency=500:sample_rate=22050:duration=2 -ac 1", 1 },
+		{ "a tone then silence", "-f lavfi -i \"sine=frequency=700:sample_rate=44100:duration=0.5,apad=whole_dur=30\" -ac 2", 2 },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		const std::string ogg = dir.nativeChild("a.ogg");
+		const std::string raw = dir.nativeChild("a.raw");
+		ASSERT_TRUE(Ffmpeg(c.source + " -c:a libvorbis " + Quote(ogg)));
+		ASSERT_EQ(std::system(("oggdec -Q -R -o " + Quote(raw) + " " + Quote(ogg)).c_str()), 0);
+		const std::string expected = dir.readBytes("a.raw");
+		const Wave wave = Wave::load(dir / "a.ogg");
+		const size_t frames = expected.size() / (2 * static_cast<size_t>(c.channels));
+		ASSERT_GT(frames, 0u);
+		ASSERT_EQ(wave.lengthSample(), frames);
+		size_t differing = 0;
+		for (size_t i = 0; i < frames; ++i)
+		{
+			int16_t left = 0;
+			int16_t right = 0;
+			std::memcpy(&left, &expected[i * 2 * c.channels], 2);
+			std::memcpy(&right, &expected[i * 2 * c.channels + (c.channels == 2 ? 2 : 0)], 2);
+			differing += wave[i].left != left || wave[i].right != right;
+		}
+		EXPECT_EQ(differing, 0u);
+		EXPECT_GT(orx::test::Rms(wave, 0, std::min<size_t>(frames, 20000)), 1000.0);
+	}
+}

@@ -25,4 +25,19 @@ namespace orx::platform::audio
 			std::memcpy(bytes + i * 4, pair, 4);
 		}
 	}
+
+	// Widens count mono samples at the start of frames to count stereo frames in the same memory,
+	// which must hold count * 4 bytes; from the last frame back, so no sample is overwritten
+	// before it is read.
+	inline void WidenMonoInPlace(void* frames, const std::size_t count)
+	{
+		auto* bytes = static_cast<unsigned char*>(frames);
+		for (std::size_t i = count; i-- > 0;)
+		{
+			std::int16_t sample;
+			std::memcpy(&sample, bytes + i * 2, 2);
+			const std::int16_t pair[2] = { sample, sample };
+			std::memcpy(bytes + i * 4, pair, 4);
+		}
+	}
 }

@@ -30,6 +30,36 @@ namespace orx::platform::desktop
 			}
 			return g_gdkErrorHandler ? g_gdkErrorHandler(display, error) : 0;
 		}
+
+		// GDK's client leader, an unmapped 10 x 10 window of every display it opens, carries the
+		// program's name as its title, so that a search by name finds it before the main window.
+		// It keeps its class and its role; only the name goes. GDK names it once more when it
+		// makes its first toplevel window: one made and destroyed at once has that done first.
+		void UnnameLeaderWindow()
+		{
+			GdkDisplay* const display = gdk_display_get_default();
+			GdkWindow* const leader = display ? gdk_display_get_default_group(display) : nullptr;
+			if (!leader || !GDK_IS_X11_WINDOW(leader))
+			{
+				return;
+			}
+			GdkWindowAttr attributes{};
+			attributes.window_type = GDK_WINDOW_TOPLEVEL;
+			attributes.wclass = GDK_INPUT_OUTPUT;
+			attributes.width = 1;
+			attributes.height = 1;
+			if (GdkWindow* const first = gdk_window_new(nullptr, &attributes, 0))
+			{
+				gdk_window_destroy(first);
+			}
+			Display* const xdisplay = GDK_DISPLAY_XDISPLAY(display);
+			const Window window = GDK_WINDOW_XID(leader);
+			for (const char* name : { "WM_NAME", "_NET_WM_NAME", "WM_ICON_NAME", "_NET_WM_ICON_NAME" })
+			{
+				XDeleteProperty(xdisplay, window, gdk_x11_get_xatom_by_name_for_display(display, name));
+			}
+			XFlush(xdisplay);
+		}
 	}
 
 	void PrepareDesktop()
@@ -50,6 +80,7 @@ namespace orx::platform::desktop
 			if (started)
 			{
 				g_gdkErrorHandler = XSetErrorHandler(&PassErrorsOnDestroyedWindows);
+				UnnameLeaderWindow();
 			}
 			g_state.store(started ? Started : NoDisplay);
 		}
