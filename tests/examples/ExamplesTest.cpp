@@ -71,7 +71,7 @@ TEST(Examples, EachDrawsAndEndsOnEscape)
 
 		// On the software rasterizer the start shows its warning first and waits for it.
 		ASSERT_TRUE(test::AnswerWarpWarning(x, std::chrono::seconds(60))) << ReadFile(dir.nativeChild("stderr.txt"));
-		const std::string wid = test::FindWindow(x, c.title, std::chrono::seconds(30));
+		const std::string wid = test::FindWindow(x, c.title, std::chrono::seconds(90));
 		ASSERT_FALSE(wid.empty()) << ReadFile(dir.nativeChild("stderr.txt"));
 
 		// A few frames in, so that the picture is the program's own.

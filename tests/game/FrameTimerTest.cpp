@@ -29,22 +29,28 @@ namespace
 			t.endFrame();
 		}
 	};
+
+	// Sixty frames of no work: each window of three sleeps 33, 33, 34.
+	void ExpectSixtyIdleFramesSleep33_33_34(ScriptedClock& clock, FrameTimer& t)
+	{
+		for (int i = 0; i < 60; ++i)
+		{
+			clock.frame(t, 0);
+		}
+		ASSERT_EQ(clock.sleeps.size(), 60u);
+		for (size_t i = 0; i < 60; ++i)
+		{
+			SCOPED_TRACE(i);
+			EXPECT_EQ(clock.sleeps[i], i % 3 == 2 ? 34 : 33);
+		}
+	}
 }
 
 TEST(FrameTimer, FramesOfNoWorkSleep33_33_34AndThirtyTakeOneSecond)
 {
 	ScriptedClock clock;
 	FrameTimer t = clock.timer();
-	for (int i = 0; i < 60; ++i)
-	{
-		clock.frame(t, 0);
-	}
-	ASSERT_EQ(clock.sleeps.size(), 60u);
-	for (size_t i = 0; i < 60; ++i)
-	{
-		SCOPED_TRACE(i);
-		EXPECT_EQ(clock.sleeps[i], i % 3 == 2 ? 34 : 33);
-	}
+	ExpectSixtyIdleFramesSleep33_33_34(clock, t);
 	EXPECT_EQ(clock.ms, 5000u + 2000u);
 	EXPECT_EQ(t.m_frameCount, 30);
 	EXPECT_EQ(t.m_startMs, 1000); // re-anchored at the start of frame 31
@@ -92,16 +98,7 @@ TEST(FrameTimer, PacingGoesOnWhenTheStopwatchReadingPassesTwoToThe31)
 	ScriptedClock clock;
 	FrameTimer t = clock.timer();
 	clock.ms += 0x7FFFFFFFu - 500; // the reading is 2^31 - 501 ms when the first window starts
-	for (int i = 0; i < 60; ++i)
-	{
-		clock.frame(t, 0);
-	}
-	ASSERT_EQ(clock.sleeps.size(), 60u);
-	for (size_t i = 0; i < 60; ++i)
-	{
-		SCOPED_TRACE(i);
-		EXPECT_EQ(clock.sleeps[i], i % 3 == 2 ? 34 : 33);
-	}
+	ExpectSixtyIdleFramesSleep33_33_34(clock, t);
 	EXPECT_EQ(t.m_startMs, static_cast<orx::int32>(0x7FFFFFFFu + 500)) << "the second window starts past 2^31";
 	EXPECT_LT(t.now(), 0);
 }

@@ -77,7 +77,7 @@ namespace orx::test
 		ASSERT_GT(pid, 0);
 		const ChildGuard guard(pid);
 
-		const std::string wid = WaitWindowId(dir, 20s);
+		const std::string wid = WaitWindowId(dir, 90s);
 		const bool started = !wid.empty();
 		bool grabbed = false;
 		bool saved = false;

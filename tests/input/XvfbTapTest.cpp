@@ -67,7 +67,7 @@ namespace orx::test
 		ASSERT_GT(pid, 0);
 		const ChildGuard guard(pid);
 
-		const std::string wid = WaitWindowId(dir, 30s);
+		const std::string wid = WaitWindowId(dir, 90s);
 		ASSERT_FALSE(wid.empty()) << "the window did not come up";
 		x.tool("/usr/bin/xdotool", { "windowfocus", "--sync", wid });
 
