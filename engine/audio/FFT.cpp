@@ -254,31 +254,11 @@ namespace orx
 			_mm256_storeu_ps(p, v);
 		}
 
-		// The butterfly of Butterfly on eight lanes; twiddles as eight-lane vectors.
+		// Twiddles as eight-lane vectors.
 		struct TwiddleVectors
 		{
 			__m256 c1, s1, c2, s2, c3, s3;
 		};
-
-		ORX_AVX inline void ButterflyAvx(__m256& x0r, __m256& x0i, __m256& x1r, __m256& x1i, __m256& x2r, __m256& x2i,
-			__m256& x3r, __m256& x3i, const TwiddleVectors& t)
-		{
-			const __m256 ar = _mm256_add_ps(x0r, x2r), ai = _mm256_add_ps(x0i, x2i);
-			const __m256 br = _mm256_sub_ps(x0r, x2r), bi = _mm256_sub_ps(x0i, x2i);
-			const __m256 cr = _mm256_add_ps(x1r, x3r), ci = _mm256_add_ps(x1i, x3i);
-			const __m256 dr = _mm256_sub_ps(x1r, x3r), di = _mm256_sub_ps(x1i, x3i);
-			const __m256 y1r = _mm256_add_ps(br, di), y1i = _mm256_sub_ps(bi, dr);
-			const __m256 y2r = _mm256_sub_ps(ar, cr), y2i = _mm256_sub_ps(ai, ci);
-			const __m256 y3r = _mm256_sub_ps(br, di), y3i = _mm256_add_ps(bi, dr);
-			x0r = _mm256_add_ps(ar, cr);
-			x0i = _mm256_add_ps(ai, ci);
-			x1r = _mm256_sub_ps(_mm256_mul_ps(y1r, t.c1), _mm256_mul_ps(y1i, t.s1));
-			x1i = _mm256_add_ps(_mm256_mul_ps(y1r, t.s1), _mm256_mul_ps(y1i, t.c1));
-			x2r = _mm256_sub_ps(_mm256_mul_ps(y2r, t.c2), _mm256_mul_ps(y2i, t.s2));
-			x2i = _mm256_add_ps(_mm256_mul_ps(y2r, t.s2), _mm256_mul_ps(y2i, t.c2));
-			x3r = _mm256_sub_ps(_mm256_mul_ps(y3r, t.c3), _mm256_mul_ps(y3i, t.s3));
-			x3i = _mm256_add_ps(_mm256_mul_ps(y3r, t.s3), _mm256_mul_ps(y3i, t.c3));
-		}
 
 		// The twiddle-free butterfly of the blocks of 4 (lanes are the blocks).
 		ORX_AVX inline void Butterfly4Avx(__m256& x0r, __m256& x0i, __m256& x1r, __m256& x1i, __m256& x2r, __m256& x2i,
@@ -296,6 +276,24 @@ namespace orx
 			x2i = _mm256_sub_ps(ai, ci);
 			x3r = _mm256_sub_ps(br, di);
 			x3i = _mm256_add_ps(bi, dr);
+		}
+
+		// x1..x3 turned by their twiddles.
+		ORX_AVX inline void Rotate(__m256& xr, __m256& xi, const __m256 c, const __m256 s)
+		{
+			const __m256 yr = xr;
+			xr = _mm256_sub_ps(_mm256_mul_ps(yr, c), _mm256_mul_ps(xi, s));
+			xi = _mm256_add_ps(_mm256_mul_ps(yr, s), _mm256_mul_ps(xi, c));
+		}
+
+		// The butterfly of Butterfly on eight lanes.
+		ORX_AVX inline void ButterflyAvx(__m256& x0r, __m256& x0i, __m256& x1r, __m256& x1i, __m256& x2r, __m256& x2i,
+			__m256& x3r, __m256& x3i, const TwiddleVectors& t)
+		{
+			Butterfly4Avx(x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i);
+			Rotate(x1r, x1i, t.c1, t.s1);
+			Rotate(x2r, x2i, t.c2, t.s2);
+			Rotate(x3r, x3i, t.c3, t.s3);
 		}
 
 		// Transposes the 4 × 4 matrix in each 128-bit half of the four rows.
