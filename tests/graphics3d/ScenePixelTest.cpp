@@ -12,6 +12,7 @@
 #include "engine/api/Texture.hpp"
 #include "engine/base/Rect.hpp"
 #include "engine/graphics/RenderTargets.hpp"
+#include "image/CodecTestSupport.hpp"
 #include "image/ImageTestSupport.hpp"
 
 namespace orx::test
@@ -265,14 +266,7 @@ namespace orx::test
 			SCOPED_TRACE(count);
 			const Image lit = picture(count);
 			const Image one = picture(1);
-			int worst = 0;
-			for (size_t i = 0; i < size_t(Width) * Height; ++i)
-			{
-				const Color a = lit.data()[i];
-				const Color b = one.data()[i];
-				worst = std::max({ worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b) });
-			}
-			EXPECT_LE(worst, 2);
+			EXPECT_LE(orx::test::MaxDifference(lit, one, false), 2);
 			// The lights do show: the lit side of the sphere is well above its unlit look.
 			EXPECT_GT(Brightness(At(lit, 112, 55)), Brightness(At(unlit, 112, 55)) + 60);
 		}
@@ -308,13 +302,6 @@ namespace orx::test
 		};
 		const Image forward = inSlots(false);
 		const Image reversed = inSlots(true);
-		int worst = 0;
-		for (size_t i = 0; i < size_t(Width) * Height; ++i)
-		{
-			const Color a = forward.data()[i];
-			const Color b = reversed.data()[i];
-			worst = std::max({ worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b) });
-		}
-		EXPECT_LE(worst, 2);
+		EXPECT_LE(orx::test::MaxDifference(forward, reversed, false), 2);
 	}
 }
