@@ -20,11 +20,15 @@ namespace orx::platform::desktop
 		// GDK's X error handler ends the program on any error no trap of its own expects. A window
 		// another client destroys (a dialog closed from outside) fails the requests GTK makes on it
 		// before GTK hears of the destruction: those errors pass; the rest still go to GDK.
+		// The window's RENDER pictures go with it, so a BadPicture of RENDER passes too.
 		XErrorHandler g_gdkErrorHandler = nullptr;
+		int g_renderOpcode = -1;
+		int g_renderBadPicture = -1;
 
 		int PassErrorsOnDestroyedWindows(Display* const display, XErrorEvent* const error)
 		{
-			if (error->error_code == BadWindow || error->error_code == BadDrawable)
+			if (error->error_code == BadWindow || error->error_code == BadDrawable
+				|| (error->request_code == g_renderOpcode && error->error_code == g_renderBadPicture))
 			{
 				return 0;
 			}
@@ -79,6 +83,14 @@ namespace orx::platform::desktop
 			const bool started = gtk_init_check(nullptr, nullptr);
 			if (started)
 			{
+				int event = 0;
+				int firstError = 0;
+				Display* const x = GDK_IS_X11_DISPLAY(gdk_display_get_default())
+					? GDK_DISPLAY_XDISPLAY(gdk_display_get_default()) : nullptr;
+				if (x && XQueryExtension(x, "RENDER", &g_renderOpcode, &event, &firstError))
+				{
+					g_renderBadPicture = firstError + 1; // BadPicture is RENDER's second error
+				}
 				g_gdkErrorHandler = XSetErrorHandler(&PassErrorsOnDestroyedWindows);
 				UnnameLeaderWindow();
 			}
