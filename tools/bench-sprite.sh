@@ -14,4 +14,17 @@ Xvfb ":$display" -nolisten tcp -screen 0 1280x720x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-DISPLAY=":$display" SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 "$bench" "$(pwd)/build/run" "$@"
+export DISPLAY=":$display"
+SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 "$bench" "$(pwd)/build/run" "$@" &
+bench_pid=$!
+# On the software rasterizer the engine's start shows the WARP warning and waits for it.
+# (xdotool's search matches no name outside ASCII: the names are compared here.)
+while kill -0 "$bench_pid" 2>/dev/null; do
+  for box in $(xdotool search --onlyvisible --name '.*' 2>/dev/null || true); do
+    if [ "$(xdotool getwindowname "$box" 2>/dev/null || true)" = "初期化エラー" ]; then
+      xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
+    fi
+  done
+  sleep 0.2
+done
+wait "$bench_pid"
