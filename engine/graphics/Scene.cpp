@@ -1,6 +1,7 @@
 // CD3D11Scene: the 3D scene, its draw lists and its passes.
 #include "engine/graphics/Scene.hpp"
 #include <cmath>
+#include <vector>
 #include "engine/api/Log.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexGraphics.hpp"
@@ -8,6 +9,7 @@
 #include "engine/core/interfaces/IOrvexShader.hpp"
 #include "engine/core/interfaces/IOrvexTexture.hpp"
 #include "engine/graphics/MeshGenerators.hpp"
+#include "engine/graphics/Texture.hpp"
 #include "engine/platform/gpu/Gpu.hpp"
 
 namespace orx
@@ -248,8 +250,99 @@ namespace orx
 		list.reset();
 	}
 
+	void CD3D11Scene::drawDepthPrepass(const SceneDrawList& list)
+	{
+		// The G-Buffer pass pays for every pixel its shaders run on, hidden ones included. Drawn
+		// first into the depth buffer alone, the draws that write each pixel they cover leave there
+		// the nearest depth of the frame, so that the G-Buffer pass (its depth test is "less or
+		// equal") shades each of those pixels once and ends with the same targets. The draws that
+		// may discard (a zero alpha) are left to the G-Buffer pass, as is the whole list when a
+		// renderer does not both test and write depth.
+		IOrvexGraphics* graphics = OrvexEngine::GetGraphics();
+		IOrvexShader* shader = OrvexEngine::GetShader();
+		IOrvexMesh* meshes = OrvexEngine::GetMesh();
+		const auto* textures = dynamic_cast<const CD3D11Texture*>(OrvexEngine::GetTexture());
+		if (!m_initialized || !graphics || !shader || !meshes || !m_context->hasDepthTarget() || list.meshes.size() < 2)
+		{
+			return;
+		}
+		std::vector<RendererState> states;
+		for (const Renderer& renderer : list.rendererQueue)
+		{
+			states.push_back(renderer.getState());
+			if (!states.back().depthTest || !states.back().depthWrite)
+			{
+				return;
+			}
+		}
+		std::shared_ptr<platform::gpu::RenderTargetView> targets[3];
+		std::shared_ptr<platform::gpu::DepthStencilView> depth;
+		m_context->OMGetRenderTargets(targets, depth);
+		m_context->OMSetRenderTargets(0, nullptr, depth);
+		m_camera.updateProjection(TargetSize());
+		graphics->setInputLayout(u"Mesh");
+		shader->setConstantBuffer(m_buffers->camera);
+		shader->setConstantBuffer(m_buffers->world);
+		m_cameraConstants.viewProjection = m_camera.viewProjection().transposed();
+		m_buffers->camera.update(&m_cameraConstants, sizeof m_cameraConstants);
+		shader->setPS(u"DepthOnly");
+
+		int32 kind = 0;
+		int32 boundKind = 0;
+		size_t renderer = 0; // one past the current renderer of the queue
+		size_t boundRenderer = 0;
+		size_t texture = 0; // the same for the textures
+		size_t draw = 0;
+		for (const SceneDrawCommand& command : list.commands)
+		{
+			switch (command.code)
+			{
+			case SceneCommand::SelectShaders:
+				kind = command.argument;
+				break;
+			case SceneCommand::ApplyRenderer:
+				renderer += renderer < states.size();
+				break;
+			case SceneCommand::BindTexture:
+				texture += texture < list.textureQueue.size();
+				break;
+			case SceneCommand::Draw:
+			{
+				const bool textured = kind == SceneShaderKind::TexturedMesh || kind == SceneShaderKind::TexturedMeshFog;
+				const bool opaque = !textured
+					|| (texture > 0 && textures && textures->isOpaque(list.textureQueue[texture - 1].id())
+						&& states[renderer - 1].address != TextureAddress::Border);
+				if (renderer > 0 && opaque && list.colors[draw].w > 0)
+				{
+					if (kind != boundKind)
+					{
+						boundKind = kind;
+						shader->setVS(textured ? u"TexturedMeshDeferred" : u"MeshDeferred");
+					}
+					if (renderer != boundRenderer)
+					{
+						boundRenderer = renderer;
+						applyRenderer(list.rendererQueue[renderer - 1], false);
+					}
+					const Mesh& mesh = list.meshes[draw];
+					meshes->bind(mesh);
+					m_worldConstants.world = list.worlds[draw].transposed();
+					m_buffers->world.update(&m_worldConstants, sizeof m_worldConstants);
+					m_context->DrawIndexed(mesh.indexCount(), 0, 0);
+				}
+				++draw;
+				break;
+			}
+			default:
+				break;
+			}
+		}
+		m_context->OMSetRenderTargets(3, targets, depth);
+	}
+
 	void CD3D11Scene::drawDeferredGeometry()
 	{
+		drawDepthPrepass(m_lists[1]);
 		replay(m_lists[1], false);
 	}
 

@@ -75,6 +75,7 @@ namespace orx
 
 		// Steps shared by the deferred geometry and forward passes.
 		void replay(SceneDrawList& list, bool forward);
+		void drawDepthPrepass(const SceneDrawList& list);
 		void selectShaders(int32 kind, bool forward);
 		void applyRenderer(const Renderer& renderer, bool forward);
 

@@ -67,6 +67,8 @@ namespace orx
 		m_format = gpu::Format::R8G8B8A8_Unorm;
 		m_usage = gpu::Usage::Immutable;
 		m_mipmap = mipmap;
+		m_opaque = std::all_of(image.data(), image.data() + static_cast<size_t>(image.width()) * image.height(),
+			[](const Color& c) { return c.a == 255; });
 		m_created = true;
 		return true;
 	}
@@ -218,6 +220,12 @@ namespace orx
 	{
 		const auto texture = m_textures.get(id);
 		return texture ? texture->m_texture : nullptr;
+	}
+
+	bool CD3D11Texture::isOpaque(const uint32 id) const
+	{
+		const auto texture = m_textures.get(id);
+		return texture && texture->m_opaque;
 	}
 
 	std::shared_ptr<D3D11Texture> CD3D11Texture::updatable(const uint32 id, const char16_t* form)

@@ -26,6 +26,7 @@ namespace orx
 		uint32 m_format = 0;
 		platform::gpu::Usage m_usage = platform::gpu::Usage::Immutable;
 		bool m_mipmap = false;
+		bool m_opaque = false; // immutable, and every texel's alpha is 255
 		bool m_hasStaging = false;
 		bool m_created = false;
 
@@ -58,6 +59,10 @@ namespace orx
 
 		// The GPU texture of an id (nullptr when the table has none), for the engine's own checks.
 		std::shared_ptr<platform::gpu::Texture2D> gpuTexture(uint32 id) const;
+
+		// Whether every texel of an immutable texture has alpha 255, so that any filtered sample
+		// of it has alpha 1; false for updatable textures and ids the table lacks.
+		bool isOpaque(uint32 id) const;
 
 	private:
 		uint32 add(const std::shared_ptr<D3D11Texture>& texture);

@@ -100,8 +100,8 @@ TEST_F(LoggerTest, TheCreditsNameWhatTheProgramLinksAndLoadsAndNothingElse)
 		{ "libavutil", "FFmpeg" }, { "libogg", "libogg" }, { "libvorbis", "libvorbis" }, { "libfluidsynth", "FluidSynth" },
 		{ "libcurl", "libcurl" }, { "libopencv_", "OpenCV" },
 	};
-	// The C and C++ runtimes.
-	const char* runtime[] = { "libstdc++.", "libm.", "libgcc_s.", "libc.", "ld-linux" };
+	// The C and C++ runtimes, and the sanitizers' in a sanitized build.
+	const char* runtime[] = { "libstdc++.", "libm.", "libgcc_s.", "libc.", "ld-linux", "libasan.", "libubsan." };
 	FILE* pipe = ::popen(("readelf -d '" + std::string(ORVEX_HUEDUEL) + "'").c_str(), "r");
 	ASSERT_NE(pipe, nullptr);
 	std::vector<std::string> needed;

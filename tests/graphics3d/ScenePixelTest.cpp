@@ -206,6 +206,55 @@ namespace orx::test
 		EXPECT_FALSE(Near(At(picture, 48, 60), Clear, 10)) << "the box is still drawn";
 	}
 
+	TEST_F(ScenePixels, ADrawThatDiscardsItsPixelsHidesNothingBehindIt)
+	{
+		// A box in front of a sphere, the box drawn first: where its albedo's alpha is 0 the
+		// G-Buffer pass discards it, and the sphere behind must show there as if the box were not.
+		const Texture transparent(Image(8, 8, Color(255, 255, 255, 0)), true);
+		const auto drawSphere = [] { Sphere(Vec3(0, 0, 0), 1.2).draw(ColorF(0.9, 0.2, 0.2, 1), none); };
+		drawSphere();
+		const Color sphere = At(frame(), 80, 62);
+		ASSERT_FALSE(Near(sphere, Clear, 10));
+		struct Case
+		{
+			const char* name;
+			const Texture* texture;
+			ColorF colour;
+			bool hides;
+		};
+		const Case cases[] = {
+			{ "opaque texture", &texture, ColorF(1, 1, 1, 1), true },
+			{ "no texture", nullptr, ColorF(0.2, 0.9, 0.2, 1), true },
+			{ "texels of alpha 0", &transparent, ColorF(1, 1, 1, 1), false },
+			{ "opaque texture, colour of alpha 0", &texture, ColorF(1, 1, 1, 0), false },
+			{ "no texture, colour of alpha 0", nullptr, ColorF(0.2, 0.9, 0.2, 0), false },
+		};
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			const Box front(Vec3(0, 0.3, -2.2), Vec3(1.2, 1.2, 1.2));
+			if (c.texture)
+			{
+				front.draw(*c.texture, c.colour, none);
+			}
+			else
+			{
+				front.draw(c.colour, none);
+			}
+			drawSphere();
+			const Color seen = At(frame(), 80, 62);
+			if (c.hides)
+			{
+				EXPECT_FALSE(Near(seen, sphere, 10)) << "the box should cover the sphere";
+			}
+			else
+			{
+				EXPECT_TRUE(Near(seen, sphere)) << int(seen.r) << " " << int(seen.g) << " " << int(seen.b) << " against "
+					<< int(sphere.r) << " " << int(sphere.g) << " " << int(sphere.b);
+			}
+		}
+	}
+
 	TEST_F(ScenePixels, PointLightOfRangeZeroKeepsTheLightFinite)
 	{
 		// No attenuation at all and a strong colour: the light sum must not overflow to infinity.

@@ -1,6 +1,7 @@
 // GTK start-up and its event pump.
 #include "engine/platform/desktop/Gtk.hpp"
 #include <atomic>
+#include <X11/Xproto.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -20,7 +21,8 @@ namespace orx::platform::desktop
 		// GDK's X error handler ends the program on any error no trap of its own expects. A window
 		// another client destroys (a dialog closed from outside) fails the requests GTK makes on it
 		// before GTK hears of the destruction: those errors pass; the rest still go to GDK.
-		// The window's RENDER pictures go with it, so a BadPicture of RENDER passes too.
+		// The window's RENDER pictures go with it, so a BadPicture of RENDER passes too, and so does
+		// a BadPixmap of freeing a pixmap that could not be made on the window.
 		XErrorHandler g_gdkErrorHandler = nullptr;
 		int g_renderOpcode = -1;
 		int g_renderBadPicture = -1;
@@ -28,6 +30,7 @@ namespace orx::platform::desktop
 		int PassErrorsOnDestroyedWindows(Display* const display, XErrorEvent* const error)
 		{
 			if (error->error_code == BadWindow || error->error_code == BadDrawable
+				|| (error->request_code == X_FreePixmap && error->error_code == BadPixmap)
 				|| (error->request_code == g_renderOpcode && error->error_code == g_renderBadPicture))
 			{
 				return 0;

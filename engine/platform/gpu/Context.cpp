@@ -410,6 +410,15 @@ namespace orx::platform::gpu
 		}
 	}
 
+	void Context::OMGetRenderTargets(std::shared_ptr<RenderTargetView> views[3], std::shared_ptr<DepthStencilView>& depth) const
+	{
+		for (uint32_t i = 0; i < 3; ++i)
+		{
+			views[i] = m_impl->targets[i];
+		}
+		depth = m_impl->depth;
+	}
+
 	void Context::OMSetBlendState(const std::shared_ptr<BlendState>& state, const float*, uint32_t)
 	{
 		if (state != m_impl->blend)

@@ -478,6 +478,8 @@ namespace orx::platform::gpu
 
 		void OMSetRenderTargets(uint32_t count, const std::shared_ptr<RenderTargetView>* views,
 			const std::shared_ptr<DepthStencilView>& depth);
+		// The three colour targets and the depth-stencil buffer bound now.
+		void OMGetRenderTargets(std::shared_ptr<RenderTargetView> views[3], std::shared_ptr<DepthStencilView>& depth) const;
 		void OMSetBlendState(const std::shared_ptr<BlendState>& state, const float factor[4], uint32_t sampleMask);
 		void OMSetDepthStencilState(const std::shared_ptr<DepthStencilState>& state, uint32_t stencilRef);
 		void RSSetState(const std::shared_ptr<RasterizerState>& state);

@@ -5,6 +5,7 @@ layout(std140) uniform VSWorld1 { mat4 world; };
 in vec3 POSITION;
 in vec3 NORMAL;
 in vec2 TEXCOORD;
+invariant gl_Position; // the depth-only pass must meet the same depths
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUV;
