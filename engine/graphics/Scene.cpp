@@ -309,10 +309,11 @@ namespace orx
 			case SceneCommand::Draw:
 			{
 				const bool textured = kind == SceneShaderKind::TexturedMesh || kind == SceneShaderKind::TexturedMeshFog;
-				const bool opaque = !textured
-					|| (texture > 0 && textures && textures->isOpaque(list.textureQueue[texture - 1].id())
-						&& states[renderer - 1].address != TextureAddress::Border);
-				if (renderer > 0 && opaque && list.colors[draw].w > 0)
+				const bool opaque = renderer > 0 && list.colors[draw].w > 0
+					&& (!textured
+						|| (texture > 0 && textures && textures->isOpaque(list.textureQueue[texture - 1].id())
+							&& states[renderer - 1].address != TextureAddress::Border));
+				if (opaque)
 				{
 					if (kind != boundKind)
 					{
