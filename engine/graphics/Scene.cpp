@@ -183,6 +183,25 @@ namespace orx
 		graphics->setDepthState(DepthState{ state.depthTest, state.depthWrite ? 1 : 0 });
 	}
 
+	void CD3D11Scene::beginMeshes(IOrvexGraphics* graphics, IOrvexShader* shader)
+	{
+		m_camera.updateProjection(TargetSize());
+		graphics->setInputLayout(u"Mesh");
+		shader->setConstantBuffer(m_buffers->camera);
+		shader->setConstantBuffer(m_buffers->world);
+		m_cameraConstants.viewProjection = m_camera.viewProjection().transposed();
+		m_buffers->camera.update(&m_cameraConstants, sizeof m_cameraConstants);
+	}
+
+	void CD3D11Scene::drawMesh(IOrvexMesh* meshes, const SceneDrawList& list, const size_t draw)
+	{
+		const Mesh& mesh = list.meshes[draw];
+		meshes->bind(mesh);
+		m_worldConstants.world = list.worlds[draw].transposed();
+		m_buffers->world.update(&m_worldConstants, sizeof m_worldConstants);
+		m_context->DrawIndexed(mesh.indexCount(), 0, 0);
+	}
+
 	void CD3D11Scene::replay(SceneDrawList& list, const bool forward)
 	{
 		IOrvexGraphics* graphics = OrvexEngine::GetGraphics();
@@ -196,14 +215,9 @@ namespace orx
 			list.textureQueue.clear();
 			return;
 		}
-		m_camera.updateProjection(TargetSize());
-		graphics->setInputLayout(u"Mesh");
-		shader->setConstantBuffer(m_buffers->camera);
-		shader->setConstantBuffer(m_buffers->world);
+		beginMeshes(graphics, shader);
 		shader->setConstantBuffer(m_buffers->eyeFog);
 		shader->setConstantBuffer(m_buffers->drawColor);
-		m_cameraConstants.viewProjection = m_camera.viewProjection().transposed();
-		m_buffers->camera.update(&m_cameraConstants, sizeof m_cameraConstants);
 		const Vec3& eye = m_camera.camera().eye;
 		m_eyeFogConstants.eye = Float4(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z), 0);
 		m_eyeFogConstants.fog = MakeFogBlock(m_fog);
@@ -233,13 +247,9 @@ namespace orx
 				break;
 			case SceneCommand::Draw:
 			{
-				const Mesh& mesh = list.meshes[draw];
-				meshes->bind(mesh);
-				m_worldConstants.world = list.worlds[draw].transposed();
-				m_buffers->world.update(&m_worldConstants, sizeof m_worldConstants);
 				m_drawColorConstants.color = list.colors[draw];
 				m_buffers->drawColor.update(&m_drawColorConstants, sizeof m_drawColorConstants);
-				m_context->DrawIndexed(mesh.indexCount(), 0, 0);
+				drawMesh(meshes, list, draw);
 				++draw;
 				break;
 			}
@@ -279,12 +289,7 @@ namespace orx
 		std::shared_ptr<platform::gpu::DepthStencilView> depth;
 		m_context->OMGetRenderTargets(targets, depth);
 		m_context->OMSetRenderTargets(0, nullptr, depth);
-		m_camera.updateProjection(TargetSize());
-		graphics->setInputLayout(u"Mesh");
-		shader->setConstantBuffer(m_buffers->camera);
-		shader->setConstantBuffer(m_buffers->world);
-		m_cameraConstants.viewProjection = m_camera.viewProjection().transposed();
-		m_buffers->camera.update(&m_cameraConstants, sizeof m_cameraConstants);
+		beginMeshes(graphics, shader);
 		shader->setPS(u"DepthOnly");
 
 		int32 kind = 0;
@@ -325,11 +330,7 @@ namespace orx
 						boundRenderer = renderer;
 						applyRenderer(list.rendererQueue[renderer - 1], false);
 					}
-					const Mesh& mesh = list.meshes[draw];
-					meshes->bind(mesh);
-					m_worldConstants.world = list.worlds[draw].transposed();
-					m_buffers->world.update(&m_worldConstants, sizeof m_worldConstants);
-					m_context->DrawIndexed(mesh.indexCount(), 0, 0);
+					drawMesh(meshes, list, draw);
 				}
 				++draw;
 				break;

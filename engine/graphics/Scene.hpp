@@ -21,6 +21,10 @@ namespace orx
 		constexpr int32 Deferred = 1;
 	}
 
+	class IOrvexGraphics;
+	class IOrvexMesh;
+	class IOrvexShader;
+
 	constexpr uint32 BuiltinMeshCount = 7;
 
 	class CD3D11Scene final : public IOrvexScene
@@ -76,6 +80,9 @@ namespace orx
 		// Steps shared by the deferred geometry and forward passes.
 		void replay(SceneDrawList& list, bool forward);
 		void drawDepthPrepass(const SceneDrawList& list);
+		// The camera and the mesh input, then one draw of a list with its world matrix.
+		void beginMeshes(IOrvexGraphics* graphics, IOrvexShader* shader);
+		void drawMesh(IOrvexMesh* meshes, const SceneDrawList& list, size_t draw);
 		void selectShaders(int32 kind, bool forward);
 		void applyRenderer(const Renderer& renderer, bool forward);
 
