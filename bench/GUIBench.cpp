@@ -1,12 +1,14 @@
 // The frame cost of 50 GUI windows of 10 widgets each on llvmpipe: the engine's GUI step (update,
 // record into the 2D batch, flush, wait for the GPU) and, on the same GL context in the same run,
 // the same 500 widgets through Dear ImGui 1.86 with its OpenGL 3 renderer. Rounds of both are
-// interleaved; prints the median frame of each and the ratio. Run headless:
+// interleaved; prints the median frame of each and the ratio, with each side's triangles and the
+// CPU time of its main thread (what llvmpipe's rasterizer threads cannot share). Run headless:
 //   SDL_VIDEODRIVER=offscreen build/bench/bench_GUIBench build/run [a folder for the two pictures]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,22 +35,39 @@ namespace
 	constexpr int Rounds = 7;
 	constexpr int FramesPerRound = 20;
 
-	// Mean milliseconds of one frame: build, submit and wait for the GPU. The clear before each
-	// frame is not counted.
-	double Milliseconds(const std::function<void()>& clear, const std::function<void()>& frame)
+	// Milliseconds of CPU time of the calling thread (the part of a frame llvmpipe's rasterizer
+	// threads cannot share).
+	double ThreadCpuMs()
 	{
-		double total = 0.0;
+		timespec t{};
+		clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+		return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+	}
+
+	struct FrameTime
+	{
+		double wallMs = 0.0;
+		double mainCpuMs = 0.0;
+	};
+
+	// Mean milliseconds of one frame, on the wall clock and of the main thread's CPU: build,
+	// submit and wait for the GPU. The clear before each frame is not counted.
+	FrameTime Milliseconds(const std::function<void()>& clear, const std::function<void()>& frame)
+	{
+		FrameTime total;
 		for (int i = 0; i < FramesPerRound; ++i)
 		{
 			clear();
 			glFinish();
+			const double cpu = ThreadCpuMs();
 			const auto start = std::chrono::steady_clock::now();
 			frame();
 			glFinish();
 			const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-			total += elapsed.count();
+			total.wallMs += elapsed.count();
+			total.mainCpuMs += ThreadCpuMs() - cpu;
 		}
-		return total / FramesPerRound;
+		return { total.wallMs / FramesPerRound, total.mainCpuMs / FramesPerRound };
 	}
 
 	double Median(std::vector<double> v)
@@ -159,7 +178,7 @@ int main(int argc, char** argv)
 		std::printf("SDL: %s\n", SDL_GetError());
 		return 1;
 	}
-	std::vector<double> engineMs, recordMs, imguiMs;
+	std::vector<double> engineMs, recordMs, imguiMs, engineMainMs, imguiMainMs;
 	{
 		namespace fs = std::filesystem;
 		const fs::path work = fs::temp_directory_path() / "orvex-gui-bench";
@@ -234,6 +253,7 @@ int main(int argc, char** argv)
 			OrvexEngine::GetInput()->update();
 			graphics->drawGUI();
 			size_t draws = 0, vertices = sprite->batch().currentVertices().size();
+			size_t indices = sprite->batch().currentIndices().size();
 			for (const SpriteCommand& c : sprite->batch().queue().commands())
 			{
 				draws += c.code == SpriteCommandCode::Draw;
@@ -241,6 +261,7 @@ int main(int argc, char** argv)
 			for (size_t i = 0; i < sprite->batch().closedBatchCount(); ++i)
 			{
 				vertices += sprite->batch().closedVertices(i).size();
+				indices += sprite->batch().closedIndices(i).size();
 			}
 			const uint64 before = graphics->getContext()->drawCalls();
 			graphics->render();
@@ -253,6 +274,7 @@ int main(int argc, char** argv)
 			}
 			std::printf("a frame: Orvex %zu recorded draws, %llu GPU draws, %zu vertices; Dear ImGui %d draws, %d vertices\n",
 				draws, static_cast<unsigned long long>(gpuDraws), vertices, commands, data->TotalVtxCount);
+			std::printf("triangles: Orvex %zu, Dear ImGui %d\n", indices / 3, data->TotalIdxCount / 3);
 		}
 		{
 			// Both pictures, read back: ImGui's must show something, and they are saved to look at
@@ -285,13 +307,17 @@ int main(int argc, char** argv)
 		}
 		for (int round = 0; round < Rounds; ++round)
 		{
-			engineMs.push_back(Milliseconds(clear, engineFrame));
+			const FrameTime engineTime = Milliseconds(clear, engineFrame);
+			engineMs.push_back(engineTime.wallMs);
+			engineMainMs.push_back(engineTime.mainCpuMs);
 			// The GUI step alone (update and recording into the 2D batch); the batch is drawn untimed.
 			recordMs.push_back(Milliseconds([&] { graphics->render(); clear(); }, [&] {
 				OrvexEngine::GetInput()->update();
 				graphics->drawGUI();
-			}));
-			imguiMs.push_back(Milliseconds(clear, imguiFrame));
+			}).wallMs);
+			const FrameTime imguiTime = Milliseconds(clear, imguiFrame);
+			imguiMs.push_back(imguiTime.wallMs);
+			imguiMainMs.push_back(imguiTime.mainCpuMs);
 		}
 		glDeleteTextures(1, &name);
 		ImGui_ImplOpenGL3_Shutdown();
@@ -309,5 +335,9 @@ int main(int argc, char** argv)
 	std::printf("%-28s %10.3f ms\n", "  of which update and record", r);
 	std::printf("%-28s %10.3f ms\n", "Dear ImGui 1.86 frame", g);
 	std::printf("%-28s %10.2f\n", "ratio Orvex / ImGui", g > 0 ? e / g : 0.0);
+	const double em = Median(engineMainMs), gm = Median(imguiMainMs);
+	std::printf("%-28s %10.3f ms\n", "Orvex main-thread CPU", em);
+	std::printf("%-28s %10.3f ms\n", "Dear ImGui main-thread CPU", gm);
+	std::printf("%-28s %10.2f\n", "main-thread ratio", gm > 0 ? em / gm : 0.0);
 	return 0;
 }

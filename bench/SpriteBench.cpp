@@ -52,10 +52,18 @@ namespace
 	{
 		double wallMs = 0.0;
 		double cpuMs = 0.0;
+		double mainMs = 0.0; // of the main thread alone: what the rasterizer threads cannot share
 	};
 
-	// Mean wall and CPU milliseconds of one frame's drawing: record, submit and wait for the GPU.
-	// The clear before it is not counted (the engine clears all of its targets, SFML one).
+	double MainThreadCpuMs()
+	{
+		timespec t{};
+		clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+		return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+	}
+
+	// Mean wall, CPU and main-thread CPU milliseconds of one frame's drawing: record, submit and
+	// wait for the GPU. The clear before it is not counted (the engine clears all of its targets, SFML one).
 	Timing TimeFrames(const std::function<void()>& clear, const std::function<void()>& frame)
 	{
 		for (int i = 0; i < Warmup; ++i)
@@ -69,13 +77,15 @@ namespace
 			clear();
 			glFinish();
 			const double cpu = CpuMs();
+			const double mainCpu = MainThreadCpuMs();
 			const auto start = std::chrono::steady_clock::now();
 			frame();
 			const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
 			total.cpuMs += CpuMs() - cpu;
+			total.mainMs += MainThreadCpuMs() - mainCpu;
 			total.wallMs += elapsed.count();
 		}
-		return { total.wallMs / Frames, total.cpuMs / Frames };
+		return { total.wallMs / Frames, total.cpuMs / Frames, total.mainMs / Frames };
 	}
 
 	// Shape k of a frame: a position spread over the target and a colour.
@@ -545,6 +555,8 @@ int main(int argc, char** argv)
 	table("engine ms", &Timing::wallMs);
 	std::printf("\nCPU time of all threads (the work, less bent by the machine's load)\n");
 	table("engine CPU ms", &Timing::cpuMs);
+	std::printf("\nCPU time of the main thread (recording, vertex processing and binning; llvmpipe's threads rasterize)\n");
+	table("engine main ms", &Timing::mainMs);
 	std::fflush(stdout);
 	return 0;
 }
