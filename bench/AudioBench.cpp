@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include <sys/resource.h>
+#include "bench/CpuClock.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexMP3.hpp"
@@ -45,13 +46,6 @@ namespace
 		return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 	}
 
-	double ThreadCpuMs()
-	{
-		timespec t{};
-		clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-		return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-	}
-
 	// User and system time of the children waited for so far.
 	double ChildrenCpuMs()
 	{
@@ -64,7 +58,7 @@ namespace
 	{
 		const orx::FilePath file = orx::platform::text::FromUTF8(path);
 		const double wall = NowMs();
-		const double cpu = ThreadCpuMs();
+		const double cpu = bench::ThreadCpuMs();
 		bool whole = false;
 		{
 			// Freed inside the timing, as the tool's memory is when it exits.
@@ -72,7 +66,7 @@ namespace
 			benchmark::DoNotOptimize(wave.data());
 			whole = wave.lengthSample() >= (Seconds - 1) * Rate;
 		}
-		out.cpuMs = ThreadCpuMs() - cpu;
+		out.cpuMs = bench::ThreadCpuMs() - cpu;
 		out.wallMs = NowMs() - wall;
 		return whole;
 	}

@@ -17,6 +17,7 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include "bench/CpuClock.hpp"
 #include "engine/api/GUI.hpp"
 #include "engine/api/Image.hpp"
 #include "engine/core/OrvexEngine.hpp"
@@ -35,15 +36,6 @@ namespace
 	constexpr int Rounds = 7;
 	constexpr int FramesPerRound = 20;
 
-	// Milliseconds of CPU time of the calling thread (the part of a frame llvmpipe's rasterizer
-	// threads cannot share).
-	double ThreadCpuMs()
-	{
-		timespec t{};
-		clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-		return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-	}
-
 	struct FrameTime
 	{
 		double wallMs = 0.0;
@@ -59,13 +51,13 @@ namespace
 		{
 			clear();
 			glFinish();
-			const double cpu = ThreadCpuMs();
+			const double cpu = bench::ThreadCpuMs();
 			const auto start = std::chrono::steady_clock::now();
 			frame();
 			glFinish();
 			const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
 			total.wallMs += elapsed.count();
-			total.mainCpuMs += ThreadCpuMs() - cpu;
+			total.mainCpuMs += bench::ThreadCpuMs() - cpu;
 		}
 		return { total.wallMs / FramesPerRound, total.mainCpuMs / FramesPerRound };
 	}

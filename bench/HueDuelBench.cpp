@@ -25,6 +25,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include "bench/BenchWindow.hpp"
+#include "bench/CpuClock.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexAsset.hpp"
 #include "engine/core/interfaces/IOrvexConfig.hpp"
@@ -80,13 +81,6 @@ namespace
 		return threads;
 	}
 
-	double CpuMs()
-	{
-		timespec t{};
-		clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-		return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-	}
-
 	// The passes of a frame, split where the render hooks run, then present and clear.
 	constexpr std::array<const char*, 7> Passes = { "scene update", "3D geometry", "light, finalize, forward",
 		"FXAA", "2D", "present", "clear" };
@@ -108,7 +102,7 @@ namespace
 	{
 		D3D11RenderTargetManager& targets = graphics->renderTargets();
 		glFinish();
-		const double start = CpuMs();
+		const double start = bench::ProcessCpuMs();
 		targets.setRenderTargets(u"Main", u"", u"", marked ? u"G-Buffer" : u"");
 		if (marked)
 		{
@@ -117,7 +111,7 @@ namespace
 		targets.setShaderResources(u"Finalized", u"");
 		OrvexEngine::GetScene()->applyFXAA();
 		glFinish();
-		const double end = CpuMs();
+		const double end = bench::ProcessCpuMs();
 		targets.restoreViewport();
 		return end - start;
 	}
@@ -142,12 +136,12 @@ namespace
 			}
 		}
 
-		void start() { glFinish(); m_last = CpuMs(); }
+		void start() { glFinish(); m_last = bench::ProcessCpuMs(); }
 
 		void mark(const size_t pass)
 		{
 			glFinish();
-			const double now = CpuMs();
+			const double now = bench::ProcessCpuMs();
 			m_frame[pass] = now - m_last;
 			m_last = now;
 		}

@@ -20,6 +20,7 @@
 #include <SDL.h>
 #include <SFML/Graphics.hpp>
 #include <SFML/OpenGL.hpp>
+#include "bench/CpuClock.hpp"
 #include "engine/api/Font.hpp"
 #include "engine/api/Image.hpp"
 #include "engine/api/Texture.hpp"
@@ -38,29 +39,12 @@ namespace
 	constexpr int Warmup = 1;
 	constexpr int Frames = 3;
 
-	// Milliseconds of the process's CPU time, over all of its threads (llvmpipe's rasterizer
-	// threads too): the work a frame costs, which a busy machine stretches far less than the
-	// wall clock.
-	double CpuMs()
-	{
-		timespec t{};
-		clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-		return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-	}
-
 	struct Timing
 	{
 		double wallMs = 0.0;
 		double cpuMs = 0.0;
 		double mainMs = 0.0; // of the main thread alone: what the rasterizer threads cannot share
 	};
-
-	double MainThreadCpuMs()
-	{
-		timespec t{};
-		clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-		return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-	}
 
 	// Mean wall, CPU and main-thread CPU milliseconds of one frame's drawing: record, submit and
 	// wait for the GPU. The clear before it is not counted (the engine clears all of its targets, SFML one).
@@ -76,13 +60,13 @@ namespace
 		{
 			clear();
 			glFinish();
-			const double cpu = CpuMs();
-			const double mainCpu = MainThreadCpuMs();
+			const double cpu = bench::ProcessCpuMs();
+			const double mainCpu = bench::ThreadCpuMs();
 			const auto start = std::chrono::steady_clock::now();
 			frame();
 			const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-			total.cpuMs += CpuMs() - cpu;
-			total.mainMs += MainThreadCpuMs() - mainCpu;
+			total.cpuMs += bench::ProcessCpuMs() - cpu;
+			total.mainMs += bench::ThreadCpuMs() - mainCpu;
 			total.wallMs += elapsed.count();
 		}
 		return { total.wallMs / Frames, total.cpuMs / Frames, total.mainMs / Frames };
