@@ -276,7 +276,8 @@ namespace orx
 		{
 			return;
 		}
-		std::vector<RendererState> states;
+		std::vector<RendererState>& states = m_prepassStates;
+		states.clear();
 		for (const Renderer& renderer : list.rendererQueue)
 		{
 			states.push_back(renderer.getState());

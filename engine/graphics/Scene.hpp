@@ -2,6 +2,7 @@
 // default renderer, the forward and deferred draw lists and the passes that replay them.
 #pragma once
 #include <memory>
+#include <vector>
 #include "engine/api/Mesh.hpp"
 #include "engine/api/Renderer.hpp"
 #include "engine/api/Scene3D.hpp"
@@ -109,5 +110,6 @@ namespace orx
 		FinalizeConstants m_finalizeConstants;
 		FXAAConstants m_fxaaConstants;
 		bool m_initialized = false;
+		std::vector<RendererState> m_prepassStates; // the depth-only pass's, kept from frame to frame
 	};
 }
