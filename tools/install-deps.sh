@@ -20,7 +20,7 @@ packages=(
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libfluidsynth-dev timgm6mb-soundfont
   # desktop services, network, fonts
-  libcurl4-openssl-dev libfreetype-dev libfontconfig-dev libgtk-3-dev libx11-dev libfreenect-dev
+  libcurl4-openssl-dev libfreetype-dev libfontconfig-dev libgtk-3-dev libx11-dev libxrender-dev libfreenect-dev
   fonts-umeplus fonts-mplus fonts-dejavu-core
   # headless runs and test fixtures
   xvfb xauth x11-utils xdotool xclip imagemagick ffmpeg mpg123 vorbis-tools curl openssl

@@ -1,9 +1,11 @@
 // GTK start-up and its event pump.
 #include "engine/platform/desktop/Gtk.hpp"
 #include <atomic>
+#include <initializer_list>
 #include <X11/Xproto.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <X11/Xlibint.h>
 
 namespace orx::platform::desktop
 {
@@ -23,19 +25,46 @@ namespace orx::platform::desktop
 		// before GTK hears of the destruction: those errors pass; the rest still go to GDK.
 		// The window's RENDER pictures go with it, so a BadPicture of RENDER passes too, and so does
 		// a BadPixmap of freeing a pixmap that could not be made on the window.
-		XErrorHandler g_gdkErrorHandler = nullptr;
+		// While GDK holds a trap of its own, its handler stands in place of any other, and an
+		// error of an earlier request read then ends the program. So the errors are dropped where
+		// GDK's display turns them from the wire, before any handler sees them.
+		using WireToError = Bool (*)(Display*, XErrorEvent*, xError*);
+		WireToError g_wireToError[256] = {};
 		int g_renderOpcode = -1;
 		int g_renderBadPicture = -1;
 
-		int PassErrorsOnDestroyedWindows(Display* const display, XErrorEvent* const error)
+		bool IsErrorOfADestroyedWindow(const XErrorEvent& error)
 		{
-			if (error->error_code == BadWindow || error->error_code == BadDrawable
-				|| (error->request_code == X_FreePixmap && error->error_code == BadPixmap)
-				|| (error->request_code == g_renderOpcode && error->error_code == g_renderBadPicture))
+			return error.error_code == BadWindow || error.error_code == BadDrawable
+				|| (error.request_code == X_FreePixmap && error.error_code == BadPixmap)
+				|| (error.request_code == g_renderOpcode && error.error_code == g_renderBadPicture);
+		}
+
+		Bool PassErrorsOnDestroyedWindows(Display* const display, XErrorEvent* const host, xError* const wire)
+		{
+			const WireToError next = g_wireToError[wire->errorCode];
+			if (next && !next(display, host, wire))
 			{
-				return 0;
+				return False;
 			}
-			return g_gdkErrorHandler ? g_gdkErrorHandler(display, error) : 0;
+			return !IsErrorOfADestroyedWindow(*host);
+		}
+
+		void FilterErrorsOnDestroyedWindows(Display* const display)
+		{
+			int event = 0;
+			int firstError = 0;
+			if (XQueryExtension(display, "RENDER", &g_renderOpcode, &event, &firstError))
+			{
+				g_renderBadPicture = firstError + 1; // BadPicture is RENDER's second error
+			}
+			for (const int code : { BadWindow, BadDrawable, BadPixmap, g_renderBadPicture })
+			{
+				if (code > 0 && code < 256)
+				{
+					g_wireToError[code] = XESetWireToError(display, code, &PassErrorsOnDestroyedWindows);
+				}
+			}
 		}
 
 		// GDK's client leader, an unmapped 10 x 10 window of every display it opens, carries the
@@ -86,15 +115,10 @@ namespace orx::platform::desktop
 			const bool started = gtk_init_check(nullptr, nullptr);
 			if (started)
 			{
-				int event = 0;
-				int firstError = 0;
-				Display* const x = GDK_IS_X11_DISPLAY(gdk_display_get_default())
-					? GDK_DISPLAY_XDISPLAY(gdk_display_get_default()) : nullptr;
-				if (x && XQueryExtension(x, "RENDER", &g_renderOpcode, &event, &firstError))
+				if (GDK_IS_X11_DISPLAY(gdk_display_get_default()))
 				{
-					g_renderBadPicture = firstError + 1; // BadPicture is RENDER's second error
+					FilterErrorsOnDestroyedWindows(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
 				}
-				g_gdkErrorHandler = XSetErrorHandler(&PassErrorsOnDestroyedWindows);
 				UnnameLeaderWindow();
 			}
 			g_state.store(started ? Started : NoDisplay);
