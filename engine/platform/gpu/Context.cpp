@@ -580,8 +580,8 @@ namespace orx::platform::gpu
 
 	void Context::applyPendingClears()
 	{
-		// Cleared in the framebuffer the draw goes to, the driver does the clear and the draw in one
-		// pass over each part of the target, and drops the clear where the draw covers it whole.
+		// Cleared in the framebuffer the draw goes to, the clear and the draw are one pass of the
+		// driver over each part of the target, which may skip the clear where the draw covers it whole.
 		Impl& s = *m_impl;
 		bool cleared = false;
 		const auto begin = [&] {
