@@ -151,12 +151,13 @@ namespace orx::test
 		{
 			const char* name;
 			std::function<void()> draw;
+			Color corner; // the clear colour that the top-left pixel shows
 		};
 		const Case cases[] = {
-			{ "deferred", [] { Sphere(Vec3(0, 1, 0), 2).draw(ColorF(0.2, 0.9, 0.2, 1), none); } },
-			{ "forward only", [&] { Sphere(Vec3(0, 1, 0), 2).draw(ColorF(0.2, 0.9, 0.2, 1), forward); } },
-			{ "2D only", [] { Rect(10, 10, 20, 20).draw(Color(0, 255, 0, 255)); } },
-			{ "nothing", [] {} },
+			{ "deferred", [] { Sphere(Vec3(0, 1, 0), 2).draw(ColorF(0.2, 0.9, 0.2, 1), none); }, FinalizedClear },
+			{ "forward only", [&] { Sphere(Vec3(0, 1, 0), 2).draw(ColorF(0.2, 0.9, 0.2, 1), forward); }, FinalizedClear },
+			{ "2D only", [] { Rect(10, 10, 20, 20).draw(Color(0, 255, 0, 255)); }, MainClear },
+			{ "nothing", [] {}, MainClear },
 		};
 		const auto pixels = [&](const char16_t* name) {
 			return ReadTexture(*graphics->device(), *graphics->getContext(), graphics->renderTargets().target(name)->texture());
@@ -190,8 +191,7 @@ namespace orx::test
 			}
 			ASSERT_EQ(pictures[0].width(), pictures[1].width());
 			EXPECT_EQ(std::memcmp(pictures[0].data(), pictures[1].data(), pictures[0].width() * pictures[0].height() * 4), 0);
-			EXPECT_TRUE(Near(pictures[0].data()[0], std::string(c.name) == "deferred" || std::string(c.name) == "forward only"
-					? FinalizedClear : MainClear));
+			EXPECT_TRUE(Near(pictures[0].data()[0], c.corner));
 		}
 		{
 			SCOPED_TRACE("hooks before the light pass and before FXAA");
