@@ -190,6 +190,7 @@ namespace orx
 		{
 			m_renderTargets.setScaledViewport();
 			m_renderTargets.setRenderTargets(u"LightAccumulation", u"", u"", u"");
+			m_renderTargets.discard(u"LightAccumulation"); // the light pass writes every pixel
 			m_renderTargets.setShaderResources(u"G-Buffer.Depth", u"G-Buffer.Normal");
 			scene->drawLightAccumulation();
 			m_renderTargets.restoreViewport();
@@ -211,6 +212,7 @@ namespace orx
 			// multisampled "Main" the rasterizer would not skip the unmarked pixels anyway.
 			const bool edgeDepth = m_sample.count == 1;
 			m_renderTargets.setRenderTargets(u"Main", u"", u"", edgeDepth ? u"G-Buffer" : u"");
+			m_renderTargets.discard(u"Main"); // FXAA writes every pixel
 			m_renderTargets.setShaderResources(u"Finalized", u"");
 			const StencilState stencil = m_depthStencilStates.stencil();
 			if (edgeDepth)

@@ -219,6 +219,14 @@ namespace orx
 		}
 	}
 
+	void D3D11RenderTargetManager::discard(const String& name)
+	{
+		if (const D3D11RenderTarget* t = m_context ? target(name) : nullptr)
+		{
+			m_context->DiscardView(t->renderTargetView());
+		}
+	}
+
 	void D3D11RenderTargetManager::setRenderTargets(const String& a, const String& b, const String& c, const String& depth)
 	{
 		const String* names[3] = { &a, &b, &c };

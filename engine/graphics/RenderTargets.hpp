@@ -65,6 +65,9 @@ namespace orx
 		void clearAll();
 		// One depth-stencil buffer to its clear values (a missing one is skipped).
 		void clearDepthStencil(const String& name);
+		// The next pass writes every pixel of a colour target: neither its contents nor its clear
+		// need be kept.
+		void discard(const String& name);
 		void setRenderTargets(const String& a, const String& b, const String& c, const String& depth);
 		void setShaderResources(const String& a, const String& b);
 		void setViewport(float x, float y, float width, float height);

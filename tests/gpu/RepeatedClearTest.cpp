@@ -214,6 +214,86 @@ void main() { color = vec4(0.0, 1.0, 0.0, 1.0); }
 		}
 	}
 
+	// A clear kept for later is done before whatever next draws into part of the target, reads it or
+	// samples it; a discard drops it and what the target is known to hold.
+	TEST_F(RepeatedClearFixture, AKeptClearIsThereForWhateverComesNext)
+	{
+		const std::string WhitePS = R"(#version 330 core
+layout(location = 0) out vec4 a;
+layout(location = 1) out vec4 b;
+layout(location = 2) out vec4 c;
+void main() { a = vec4(1.0); b = vec4(1.0); c = vec4(1.0); }
+)";
+		std::vector<float> leftHalf = QuadAt(0.5f);
+		for (size_t i = 0; i < leftHalf.size(); i += 4)
+		{
+			leftHalf[i] = (leftHalf[i] - 1) / 2;
+		}
+		gpu::DepthStencilDesc noDepth;
+		noDepth.depthEnable = false;
+		std::shared_ptr<gpu::DepthStencilState> off;
+		ASSERT_EQ(device.createDepthStencilState(noDepth, off), gpu::Result::Ok);
+		context->OMSetDepthStencilState(off, 0);
+		const auto drawLeftHalf = [&](const uint32_t count, const std::shared_ptr<gpu::RenderTargetView>* targets) {
+			context->OMSetRenderTargets(count, targets, nullptr);
+			context->PSSetShader(pixelShader(WhitePS));
+			bindPositionUV(DepthVS, vertexBuffer(leftHalf));
+			context->Draw(6, 0);
+		};
+		// Each pixel of a 4 x 4 target: white on the left half, the colour on the right.
+		const auto expectHalves = [&](const std::vector<uint8_t>& bytes, const std::array<uint8_t, 4>& right) {
+			ASSERT_EQ(bytes.size(), 64u);
+			for (size_t i = 0; i < 16; ++i)
+			{
+				const std::array<uint8_t, 4> want = i % 4 < 2 ? std::array<uint8_t, 4>{ 255, 255, 255, 255 } : right;
+				EXPECT_EQ((std::array<uint8_t, 4>{ bytes[i * 4], bytes[i * 4 + 1], bytes[i * 4 + 2], bytes[i * 4 + 3] }), want)
+					<< "pixel " << i;
+			}
+		};
+		const float red[4] = { 1, 0, 0, 1 };
+		const float blue[4] = { 0, 0, 1, 1 };
+		const float grey[4] = { 0.5f, 0.5f, 0.5f, 0 };
+		{
+			SCOPED_TRACE("three targets drawn in part, each cleared to its own colour");
+			std::shared_ptr<gpu::RenderTargetView> three[3] = { makeTarget(4, 4), makeTarget(4, 4), makeTarget(4, 4) };
+			context->ClearRenderTargetView(three[0], red);
+			context->ClearRenderTargetView(three[1], blue);
+			context->ClearRenderTargetView(three[2], grey);
+			drawLeftHalf(3, three);
+			expectHalves(readBack(three[0]->texture()), { 255, 0, 0, 255 });
+			expectHalves(readBack(three[1]->texture()), { 0, 0, 255, 255 });
+			expectHalves(readBack(three[2]->texture()), { 128, 128, 128, 0 });
+		}
+		{
+			SCOPED_TRACE("cleared while bound, between two draws");
+			drawLeftHalf(1, &target);
+			context->Draw(6, 0);
+			context->ClearRenderTargetView(target, blue);
+			context->Draw(6, 0);
+			expectHalves(readBack(target->texture()), { 0, 0, 255, 255 });
+		}
+		{
+			SCOPED_TRACE("sampled before anything draws into it");
+			context->ClearRenderTargetView(target, red);
+			const auto bytes = drawSampled(PassVS, SamplePS, FullQuad, target->texture(), 0, 4, 4);
+			for (size_t i = 0; i < bytes.size(); i += 4)
+			{
+				ASSERT_EQ((std::array<uint8_t, 4>{ bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3] }),
+					(std::array<uint8_t, 4>{ 255, 0, 0, 255 })) << "pixel " << i / 4;
+			}
+			viewport(4, 4);
+			context->VSSetShader(vertexShader(DepthVS));
+		}
+		{
+			SCOPED_TRACE("the same clear again after a discard");
+			context->ClearRenderTargetView(target, red);
+			context->DiscardView(target);
+			context->ClearRenderTargetView(target, red);
+			drawLeftHalf(1, &target);
+			expectHalves(readBack(target->texture()), { 255, 0, 0, 255 });
+		}
+	}
+
 	TEST_F(RepeatedClearFixture, ClearsBeforeTheStorageIsMadeGiveTheBytesOfClearsAfter)
 	{
 		struct Case

@@ -1,5 +1,7 @@
 // Frame composition with the scene: which passes a frame runs, the render hooks and their order,
 // and the 2D batch on top.
+#include <cstring>
+#include <functional>
 #include <vector>
 #include "SceneFixture.hpp"
 #include "engine/api/Scene3D.hpp"
@@ -127,5 +129,81 @@ namespace orx::test
 		const Color centre = picture.data()[(Height / 2) * Width + Width / 2];
 		EXPECT_NEAR(centre.b, 102, 6) << "albedo 0.8 times ambient 0.5";
 		EXPECT_NEAR(centre.g, 51, 6);
+	}
+}
+
+namespace orx::test
+{
+	// The clears of a frame are done only as the passes need them, and not at all for the targets
+	// a pass writes whole. After a frame that left something in every target, each kind of frame
+	// shows what it shows with every clear done at once, and a hook reading a target before the
+	// pass that writes it finds the clear colour.
+	TEST_F(Composition, FramesShowWhatTheyShowWithEveryClearDoneAtOnce)
+	{
+		scene->setAmbientLight(ColorF(1, 1, 1, 1));
+		const Renderer forward(defaultForwardRendererState());
+		const auto everything = [&] {
+			Box(Vec3(0, 1, 0), 40).draw(ColorF(0.9, 0.5, 0.1, 1), none);
+			Box(Vec3(0, 1, 0), 30).draw(ColorF(0.1, 0.5, 0.9, 1), forward);
+			Rect(0, 0, Width, Height).draw(Color(90, 200, 30, 255));
+		};
+		struct Case
+		{
+			const char* name;
+			std::function<void()> draw;
+			Color corner; // the clear colour that the top-left pixel shows
+		};
+		const Case cases[] = {
+			{ "deferred", [] { Sphere(Vec3(0, 1, 0), 2).draw(ColorF(0.2, 0.9, 0.2, 1), none); }, FinalizedClear },
+			{ "forward only", [&] { Sphere(Vec3(0, 1, 0), 2).draw(ColorF(0.2, 0.9, 0.2, 1), forward); }, FinalizedClear },
+			{ "2D only", [] { Rect(10, 10, 20, 20).draw(Color(0, 255, 0, 255)); }, MainClear },
+			{ "nothing", [] {}, MainClear },
+		};
+		const auto pixels = [&](const char16_t* name) {
+			return ReadTexture(*graphics->device(), *graphics->getContext(), graphics->renderTargets().target(name)->texture());
+		};
+		// Whether a target holds what a new one of its size and format holds once cleared to its colour.
+		const auto cleared = [&](const char16_t* name) {
+			const D3D11RenderTarget* target = graphics->renderTargets().target(name);
+			D3D11RenderTarget fresh;
+			EXPECT_TRUE(fresh.create(graphics->device(), target->size(), target->format()));
+			fresh.clear(graphics->getContext(), *graphics->renderTargets().clearColor(name));
+			return pixels(name) == ReadTexture(*graphics->device(), *graphics->getContext(), fresh.texture());
+		};
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			Image pictures[2];
+			for (int allAtOnce = 0; allAtOnce < 2; ++allAtOnce)
+			{
+				everything();
+				frame();
+				if (allAtOnce)
+				{
+					for (const char16_t* name : { u"Main", u"G-Buffer.Albedo", u"G-Buffer.Depth", u"G-Buffer.Normal",
+							 u"LightAccumulation", u"Finalized" })
+					{
+						pixels(name);
+					}
+				}
+				c.draw();
+				pictures[allAtOnce] = frame();
+			}
+			ASSERT_EQ(pictures[0].width(), pictures[1].width());
+			EXPECT_EQ(std::memcmp(pictures[0].data(), pictures[1].data(), pictures[0].width() * pictures[0].height() * 4), 0);
+			EXPECT_TRUE(Near(pictures[0].data()[0], c.corner));
+		}
+		{
+			SCOPED_TRACE("hooks before the light pass and before FXAA");
+			everything();
+			frame();
+			bool lightCleared = false;
+			bool mainCleared = false;
+			graphics->setRenderHook([&](int32) { lightCleared = cleared(u"LightAccumulation"); }, 0, 0);
+			graphics->setRenderHook([&](int32) { mainCleared = cleared(u"Main"); }, 1, 0);
+			frame();
+			EXPECT_TRUE(lightCleared);
+			EXPECT_TRUE(mainCleared);
+		}
 	}
 }

@@ -17,11 +17,13 @@ namespace orx::platform::gpu
 			return texture.multisampled() ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
 		}
 
-		void Attach(const GLenum fbTarget, const GLenum attachment, const Texture2D* texture)
+		// forDraw: the draw framebuffer, which does the texture's pending clears itself.
+		void Attach(const GLenum fbTarget, const GLenum attachment, const Texture2D* texture, const bool forDraw = false)
 		{
 			if (texture)
 			{
-				glFramebufferTexture2D(fbTarget, attachment, TextureTarget(*texture), texture->glName(), 0);
+				glFramebufferTexture2D(fbTarget, attachment, TextureTarget(*texture),
+					forDraw ? texture->drawName() : texture->glName(), 0);
 			}
 			else
 			{
@@ -93,14 +95,14 @@ namespace orx::platform::gpu
 			for (uint32_t i = 0; i < 3; ++i)
 			{
 				const Texture2D* texture = targets[i] ? targets[i]->texture().get() : nullptr;
-				Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, texture);
+				Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, texture, true);
 				if (texture)
 				{
 					buffers[i] = GL_COLOR_ATTACHMENT0 + i;
 					any = true;
 				}
 			}
-			Attach(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, depth ? depth->texture().get() : nullptr);
+			Attach(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, depth ? depth->texture().get() : nullptr, true);
 			glDrawBuffers(3, buffers);
 			framebufferComplete = (any || depth)
 				&& glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -558,6 +560,7 @@ namespace orx::platform::gpu
 		{
 			return false;
 		}
+		applyPendingClears();
 		if (!s.applyProgram())
 		{
 			return false;
@@ -573,6 +576,44 @@ namespace orx::platform::gpu
 			s.applyAlphaOnly();
 		}
 		return true;
+	}
+
+	void Context::applyPendingClears()
+	{
+		// Cleared in the framebuffer the draw goes to, the clear and the draw are one pass of the
+		// driver over each part of the target, which may skip the clear where the draw covers it whole.
+		Impl& s = *m_impl;
+		bool cleared = false;
+		const auto begin = [&] {
+			if (!cleared)
+			{
+				cleared = true;
+				glDisable(GL_SCISSOR_TEST);
+				s.blendDirty = s.depthDirty = s.rasterizerDirty = true;
+			}
+		};
+		for (GLint i = 0; i < 3; ++i)
+		{
+			Texture2D* texture = s.targets[i] ? s.targets[i]->texture().get() : nullptr;
+			if (texture && texture->m_pendingClear.colour)
+			{
+				begin();
+				glColorMaski(static_cast<GLuint>(i), GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+				glClearBufferfv(GL_COLOR, i, texture->m_pendingClear.colourValue);
+				texture->m_pendingClear = {};
+			}
+		}
+		Texture2D* depth = s.depth ? s.depth->texture().get() : nullptr;
+		if (depth && depth->m_pendingClear.any())
+		{
+			// Only storage made for the clear can owe part of one; the rest of it is zero there.
+			begin();
+			const Texture2D::Cleared clear = std::exchange(depth->m_pendingClear, {});
+			glDepthMask(GL_TRUE);
+			glStencilMask(0xFF);
+			glClearBufferfi(GL_DEPTH_STENCIL, 0, clear.depth ? clear.depthValue : 0.0f,
+				clear.stencil ? static_cast<GLint>(clear.stencilValue) : 0);
+		}
 	}
 
 	bool Context::hasDepthTarget() const
@@ -642,7 +683,7 @@ namespace orx::platform::gpu
 			std::memcpy(into.colourValue, color, sizeof into.colourValue);
 		};
 		Texture2D& texture = *view->texture();
-		if (!texture.hasStorage())
+		if (!texture.hasStorage() || m_impl->device.m_clearTexture)
 		{
 			record(texture.m_pendingClear);
 		}
@@ -688,7 +729,10 @@ namespace orx::platform::gpu
 			}
 		};
 		Texture2D& texture = *view->texture();
-		if (!texture.hasStorage())
+		// Storage that holds pixels is owed whole clears only: a clear of depth or stencil alone
+		// is kept when it adds to a whole one.
+		const bool whole = (flags & ClearFlag::Depth) && (flags & ClearFlag::Stencil);
+		if (!texture.hasStorage() || (m_impl->device.m_clearTexture && (whole || texture.m_pendingClear.any())))
 		{
 			record(texture.m_pendingClear);
 		}
@@ -719,6 +763,15 @@ namespace orx::platform::gpu
 		texture.written();
 		record(held);
 		cleared = held;
+	}
+
+	void Context::DiscardView(const std::shared_ptr<RenderTargetView>& view)
+	{
+		if (view && view->texture())
+		{
+			view->texture()->m_pendingClear = {};
+			view->texture()->written();
+		}
 	}
 
 	int32_t Context::Map(const std::shared_ptr<Buffer>& buffer, const MapType type, MappedSubresource& out)

@@ -84,6 +84,12 @@ namespace orx::platform::gpu
 		glBindTexture(target, m_name);
 		AllocateLevels(*this, format, nullptr);
 		glBindTexture(target, 0);
+	}
+
+	void Texture2D::applyPendingClear() const
+	{
+		GLFormat format;
+		TextureFormat(m_desc.format, format);
 		const Cleared clear = std::exchange(m_pendingClear, {});
 		if (format.depth && (clear.depth || clear.stencil))
 		{

@@ -200,8 +200,22 @@ namespace orx::platform::gpu
 	public:
 		~Texture2D();
 		const Texture2DDesc& desc() const { return m_desc; }
-		// Makes the storage of a target that has none yet; the context must be current.
+		// Makes the storage of a target that has none yet and gives it the clears it is owed; the
+		// context must be current.
 		uint32_t glName() const
+		{
+			if (m_storagePending)
+			{
+				makeStorage();
+			}
+			if (m_pendingClear.any())
+			{
+				applyPendingClear();
+			}
+			return m_name;
+		}
+		// The same for a draw framebuffer, which does the clears owed in its own pass (Context).
+		uint32_t drawName() const
 		{
 			if (m_storagePending)
 			{
@@ -227,6 +241,7 @@ namespace orx::platform::gpu
 			float depthValue = 0;
 			bool stencil = false;
 			uint8_t stencilValue = 0;
+			bool any() const { return colour || depth || stencil; }
 		};
 		void written() { m_cleared = {}; m_version = NextVersion(); }
 		// Changes whenever the contents may have changed; unique over all textures.
@@ -239,10 +254,13 @@ namespace orx::platform::gpu
 		Cleared m_cleared;
 		// A render target or depth buffer made without contents gets its storage when a call
 		// first needs the texture, not when it is made: one that is only ever cleared takes no
-		// memory. Clears before that are kept here and given to the new storage; what no clear
-		// set is zero.
+		// memory.
 		void makeStorage() const;
 		mutable bool m_storagePending = false;
+		// Clears not yet done on the storage: a draw into the texture does them in its own
+		// framebuffer, any other use (sampling, copies, reads) before it. What no clear set is zero
+		// on storage made for them; on storage that holds pixels only whole clears are kept here.
+		void applyPendingClear() const;
 		mutable Cleared m_pendingClear;
 	};
 
@@ -501,10 +519,15 @@ namespace orx::platform::gpu
 		void Draw(uint32_t vertexCount, uint32_t startVertex);
 		void DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex);
 
-		// Clears ignore write masks and scissor, as Direct3D clears do.
+		// Clears ignore write masks and scissor, as Direct3D clears do. Where the driver can clear
+		// a texture outside a framebuffer, a clear is kept until the texture is next drawn into
+		// (the draw's own framebuffer does it, in the same pass) or used otherwise.
 		void ClearRenderTargetView(const std::shared_ptr<RenderTargetView>& view, const float color[4]);
 		void ClearDepthStencilView(const std::shared_ptr<DepthStencilView>& view, uint32_t flags, float depth,
 			uint8_t stencil);
+		// The next draws write every pixel of the view: what it holds, a clear still owed
+		// included, is left undefined.
+		void DiscardView(const std::shared_ptr<RenderTargetView>& view);
 
 		// Buffers: WRITE_DISCARD and WRITE_NO_OVERWRITE. Staging textures: READ and WRITE.
 		// doNotWait is accepted; staging copies live in memory and are never busy.
@@ -537,6 +560,8 @@ namespace orx::platform::gpu
 		uint64_t m_drawCalls = 0;
 		uint64_t m_stateApplications = 0;
 		bool prepareDraw();
+		// Does the clears the bound targets are owed in the draw framebuffer.
+		void applyPendingClears();
 		// The bound targets a draw may have changed.
 		void targetsWritten();
 	};
