@@ -501,6 +501,11 @@ namespace orx::platform::gpu
 		void Draw(uint32_t vertexCount, uint32_t startVertex);
 		void DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex);
 
+		// Hands the draws given so far to the driver without waiting for them. Mesa's software
+		// rasterizer bins each draw on the calling thread and starts its rasterizer threads only
+		// at a flush.
+		void Flush();
+
 		// Clears ignore write masks and scissor, as Direct3D clears do.
 		void ClearRenderTargetView(const std::shared_ptr<RenderTargetView>& view, const float color[4]);
 		void ClearDepthStencilView(const std::shared_ptr<DepthStencilView>& view, uint32_t flags, float depth,
@@ -520,6 +525,7 @@ namespace orx::platform::gpu
 		void ResolveSubresource(const std::shared_ptr<Texture2D>& dst, const std::shared_ptr<Texture2D>& src);
 
 		uint64_t drawCalls() const { return m_drawCalls; }
+		uint64_t flushes() const { return m_flushes; }
 		// A depth-stencil buffer is bound with the render targets.
 		bool hasDepthTarget() const;
 		uint64_t stateApplications() const { return m_stateApplications; }
@@ -535,6 +541,7 @@ namespace orx::platform::gpu
 		std::unique_ptr<Impl> m_impl;
 		uint32_t m_topology = 4;
 		uint64_t m_drawCalls = 0;
+		uint64_t m_flushes = 0;
 		uint64_t m_stateApplications = 0;
 		bool prepareDraw();
 		// The bound targets a draw may have changed.
