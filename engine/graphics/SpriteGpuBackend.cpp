@@ -26,6 +26,10 @@ namespace orx
 			{ u"Sprite", u"Font" },
 		};
 
+		// Indices drawn between two flushes: the rasterizer's threads rasterize one part of the
+		// frame while the main thread bins the next (a part is a few hundred microseconds of binning).
+		constexpr uint32 FlushIndices = 4096;
+
 		// The shader pairs that sample texture slot 0.
 		bool Samples(const int32 pipeline)
 		{
@@ -83,6 +87,7 @@ namespace orx
 		m_boundPipeline = -1;
 		m_textureBound = false;
 		m_pipelineAsked = m_textureAsked = false;
+		m_unflushed = 0;
 		m_graphics->setDepthState(DepthState{ false, 0 });
 		// Shapes are wound either way: no culling for 2D.
 		m_graphics->setRasterizerState(1);
@@ -245,7 +250,7 @@ namespace orx
 			for (const SpriteDrawOrder::Group& g : m_order.groups())
 			{
 				apply(m_kinds[g.kind], Samples(m_kinds[g.kind].pipeline));
-				m_context->DrawIndexed(g.count, m_heldStart + g.start, m_heldBase);
+				draw(g.count, m_heldStart + g.start);
 			}
 		}
 		else
@@ -254,12 +259,23 @@ namespace orx
 			for (const HeldDraw& d : m_held)
 			{
 				apply(m_kinds[d.kind], Samples(m_kinds[d.kind].pipeline));
-				m_context->DrawIndexed(d.count, start, m_heldBase);
+				draw(d.count, start);
 				start += d.count;
 			}
 		}
 		m_held.clear();
 		m_kinds.clear();
+	}
+
+	void SpriteGpuBackend::draw(const uint32 count, const uint32 start)
+	{
+		m_context->DrawIndexed(count, start, m_heldBase);
+		m_unflushed += count;
+		if (m_unflushed >= FlushIndices)
+		{
+			m_context->Flush();
+			m_unflushed = 0;
+		}
 	}
 
 	void SpriteGpuBackend::apply(const Kind& kind, const bool withTexture)

@@ -3,7 +3,8 @@
 // size through the graphics component; textures bound through the texture component. Draws
 // that differ only in their shader pair and texture are held back until another state changes
 // and then regrouped, so that each kind of draw goes to the GPU in as few calls as the picture
-// allows.
+// allows. The draws go to the driver in parts of a few thousand indices, so that a software
+// rasterizer works on one part while the next is submitted.
 #pragma once
 #include <memory>
 #include <vector>
@@ -74,6 +75,10 @@ namespace orx
 		// Sends the held-back draws, regrouped when they are of several kinds.
 		void drawHeld();
 
+		// One indexed draw from the held-back run's base vertex; a flush once enough indices
+		// were drawn since the last.
+		void draw(uint32 count, uint32 start);
+
 		// Binds the kind's shader pair, and its texture when asked.
 		void apply(const Kind& kind, bool withTexture);
 
@@ -104,6 +109,7 @@ namespace orx
 		bool m_textureBound = false;
 		bool m_pipelineAsked = false;
 		bool m_textureAsked = false;
+		uint32 m_unflushed = 0; // indices drawn since the last flush
 
 		// Draws held back: consecutive ranges of one batch, from m_heldStart.
 		std::vector<Kind> m_kinds;

@@ -262,6 +262,38 @@ TEST_F(SpritePixels, TwentyThousandRectanglesInFiveDrawCalls)
 	EXPECT_EQ(at(image, 159, 119).g, 100);
 }
 
+TEST_F(SpritePixels, ABigFrameReachesTheDriverInPartsASmallOneAtTheEnd)
+{
+	platform::gpu::Context* context = graphics->getContext();
+	const auto flushes = [&](const int rectangles) {
+		for (int k = 0; k < rectangles; ++k)
+		{
+			const float x = static_cast<float>(k % 160), y = static_cast<float>((k / 160) % 120);
+			sprite->drawRect(x, y, x + 1, y + 1, Color(static_cast<uint8>(k), 100, 200));
+		}
+		const uint64 before = context->flushes();
+		graphics->render();
+		const uint64 n = context->flushes() - before;
+		graphics->clear();
+		return n;
+	};
+	// Five draws of about 24,000 indices: each is handed on as it is drawn.
+	EXPECT_EQ(flushes(20000), 5u);
+	// 600 indices in one draw: nothing before the frame's end.
+	EXPECT_EQ(flushes(100), 0u);
+	// 1,000 draws of 6 indices, kept apart by blend states: one part after the first 4,096 indices.
+	const uint64 before = context->flushes();
+	for (int k = 0; k < 1000; ++k)
+	{
+		sprite->setBlendState(BlendState{ true, BlendValue::SrcAlpha, k % 2 ? BlendValue::One : BlendValue::InvSrcAlpha,
+			BlendValue::OpAdd });
+		sprite->drawRect(static_cast<float>(k % 150), 10, static_cast<float>(k % 150) + 4, 14, Color(200, 100, 50));
+	}
+	const Image image = frame();
+	EXPECT_EQ(context->flushes() - before, 1u);
+	EXPECT_NE(at(image, 2, 12), Background);
+}
+
 TEST_F(SpritePixels, OnScreenMessages)
 {
 	CScreen* screen = dynamic_cast<CScreen*>(OrvexEngine::GetScreen());

@@ -666,6 +666,12 @@ namespace orx::platform::gpu
 		++m_drawCalls;
 	}
 
+	void Context::Flush()
+	{
+		glFlush();
+		++m_flushes;
+	}
+
 	void Context::ClearRenderTargetView(const std::shared_ptr<RenderTargetView>& view, const float color[4])
 	{
 		if (!view || !view->texture())

@@ -519,6 +519,11 @@ namespace orx::platform::gpu
 		void Draw(uint32_t vertexCount, uint32_t startVertex);
 		void DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex);
 
+		// Hands the draws given so far to the driver without waiting for them. Mesa's software
+		// rasterizer bins each draw on the calling thread and starts its rasterizer threads only
+		// at a flush.
+		void Flush();
+
 		// Clears ignore write masks and scissor, as Direct3D clears do. Where the driver can clear
 		// a texture outside a framebuffer, a clear is kept until the texture is next drawn into
 		// (the draw's own framebuffer does it, in the same pass) or used otherwise.
@@ -543,6 +548,7 @@ namespace orx::platform::gpu
 		void ResolveSubresource(const std::shared_ptr<Texture2D>& dst, const std::shared_ptr<Texture2D>& src);
 
 		uint64_t drawCalls() const { return m_drawCalls; }
+		uint64_t flushes() const { return m_flushes; }
 		// A depth-stencil buffer is bound with the render targets.
 		bool hasDepthTarget() const;
 		uint64_t stateApplications() const { return m_stateApplications; }
@@ -558,6 +564,7 @@ namespace orx::platform::gpu
 		std::unique_ptr<Impl> m_impl;
 		uint32_t m_topology = 4;
 		uint64_t m_drawCalls = 0;
+		uint64_t m_flushes = 0;
 		uint64_t m_stateApplications = 0;
 		bool prepareDraw();
 		// Does the clears the bound targets are owed in the draw framebuffer.
