@@ -200,21 +200,8 @@ namespace orx::platform::gpu
 	public:
 		~Texture2D();
 		const Texture2DDesc& desc() const { return m_desc; }
-		// Makes the storage of a target that has none yet and gives it the clears it is owed; the
-		// context must be current.
-		uint32_t glName() const
-		{
-			if (m_storagePending)
-			{
-				makeStorage();
-			}
-			if (m_pendingClear.any())
-			{
-				applyPendingClear();
-			}
-			return m_name;
-		}
-		// The same for a draw framebuffer, which does the clears owed in its own pass (Context).
+		// Makes the storage of a target that has none yet; the context must be current. A draw
+		// framebuffer does the clears the texture is owed in its own pass (Context).
 		uint32_t drawName() const
 		{
 			if (m_storagePending)
@@ -222,6 +209,16 @@ namespace orx::platform::gpu
 				makeStorage();
 			}
 			return m_name;
+		}
+		// The same, and gives the storage the clears it is owed.
+		uint32_t glName() const
+		{
+			const uint32_t name = drawName();
+			if (m_pendingClear.any())
+			{
+				applyPendingClear();
+			}
+			return name;
 		}
 		bool multisampled() const { return m_desc.sample.count > 1; }
 		// False while a target made without contents has had no storage yet.
