@@ -4,6 +4,7 @@
 // stage (two levels of 16-point blocks, or 8-point transforms for odd powers) and the magnitudes
 // have a plain kernel and an eight-lane AVX one that does the same operations in the same order.
 #include "engine/audio/FFT.hpp"
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -526,7 +527,8 @@ namespace orx
 	{
 		if (m_block)
 		{
-			std::memset(result(), 0, MaxPoints * sizeof(float));
+			std::memset(result(), 0, m_resultUsed * sizeof(float));
+			m_resultUsed = 0;
 		}
 	}
 
@@ -602,7 +604,9 @@ namespace orx
 	{
 		float* re = input();
 		float* im = result();
-		std::memset(im, 0, points * sizeof(float));
+		// The whole result area is zero afterwards: beyond N only what a larger analysis left.
+		std::memset(im, 0, std::max(points, m_resultUsed) * sizeof(float));
+		m_resultUsed = points;
 #if ORX_FFT_VECTOR
 		const bool vector = m_vector;
 #else

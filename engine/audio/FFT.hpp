@@ -50,5 +50,8 @@ namespace orx
 		std::unique_ptr<uint16[]> m_order;
 
 		bool m_vector = false;
+
+		// How many floats of the result area the last analysis wrote; the rest is zero.
+		uint32 m_resultUsed = 0;
 	};
 }

@@ -116,7 +116,7 @@ namespace orx
 		else
 		{
 			contentLength = -1;
-			Log(5, u"no HTTP_QUERY_CONTENT_LENGTH");
+			Log(1, u"no HTTP_QUERY_CONTENT_LENGTH");
 		}
 		m_request = std::move(request);
 		return true;

@@ -147,6 +147,52 @@ TEST_F(FFTTest, AWrongCountOrSizeLeavesAnAllZeroResult)
 	}
 }
 
+TEST_F(FFTTest, ASmallAnalysisAfterALargeOneLeavesTheRestOfTheResultZero)
+{
+	std::mt19937 random(3);
+	std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+	std::vector<float> noise(CFFT::MaxPoints);
+	Wave wave(CFFT::MaxPoints);
+	for (uint32 i = 0; i < CFFT::MaxPoints; ++i)
+	{
+		noise[i] = value(random);
+		wave[i] = WaveSample{ int16(noise[i] * 30000), int16(noise[i] * 30000) };
+	}
+	enum class Route { Samples, Wave };
+	struct Case { const char* name; Route first; int32 firstSize; Route then; int32 thenSize; };
+	const Case cases[] = {
+		{ "wave 16384, then wave 256", Route::Wave, 6, Route::Wave, 0 },
+		{ "samples 16384, then wave 256", Route::Samples, 6, Route::Wave, 0 },
+		{ "wave 8192, then samples 512", Route::Wave, 5, Route::Samples, 1 },
+		{ "wave 2048, then wave 1024", Route::Wave, 3, Route::Wave, 2 },
+	};
+	const auto run = [&](const Route route, const int32 size) {
+		const uint32 n = 1u << (size + 8);
+		if (route == Route::Samples)
+		{
+			fft.analyze(noise.data(), n, static_cast<FFTSampleLength>(size));
+		}
+		else
+		{
+			fft.analyzeWave(wave, n + 1, static_cast<FFTSampleLength>(size));
+		}
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		run(c.first, c.firstSize);
+		const uint32 large = 1u << (c.firstSize + 8);
+		ASSERT_GT(fft.getResult()[large - 1], 0.0f);
+		run(c.then, c.thenSize);
+		const uint32 n = 1u << (c.thenSize + 8);
+		EXPECT_GT(fft.getResult()[n - 1], 0.0f);
+		for (uint32 k = n; k < CFFT::MaxPoints; ++k)
+		{
+			ASSERT_EQ(fft.getResult()[k], 0.0f) << k;
+		}
+	}
+}
+
 TEST_F(FFTTest, AnalyzeWaveReadsTheFramesBeforeThePosition)
 {
 	// Frame i holds i in both channels: a window's mean (bin 0 / 2) tells which frames it read.

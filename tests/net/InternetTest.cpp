@@ -190,7 +190,7 @@ namespace orx::test
 		int64 length = 0;
 		ASSERT_TRUE(net().open(url("/nolength?size=3000"), length));
 		EXPECT_EQ(length, -1);
-		EXPECT_EQ(logged("no HTTP_QUERY_CONTENT_LENGTH"), 1u);
+		EXPECT_EQ(logged("[fail]no HTTP_QUERY_CONTENT_LENGTH"), 1u);
 		ASSERT_TRUE(net().downloadToFileAsync(u"target.bin"));
 		const std::vector<int32> seen = followProgress();
 		for (size_t i = 0; i + 1 < seen.size(); ++i)

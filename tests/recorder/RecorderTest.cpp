@@ -238,3 +238,19 @@ TEST(Recorder, ABackendThatCannotCountItsDevicesIsAskedForItsDefaultOne)
 		platform::audio::SetCaptureDeviceCount(nullptr);
 	}
 }
+
+TEST(Recorder, AStartWithoutAFormatRecordsTenSecondsAt44100Hz)
+{
+	test::TempDir dir;
+	WriteInput(dir.nativeChild("in.raw"), std::vector<WaveSample>(4410, WaveSample{ 100, -100 }));
+	const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+	const ScopedEnv input("SDL_DISKAUDIOFILEIN", dir.nativeChild("in.raw"));
+	const ScopedEnv output("SDL_DISKAUDIOFILE", dir.nativeChild("out.raw"));
+	CRecorder recorder;
+	ASSERT_TRUE(recorder.start());
+	EXPECT_EQ(recorder.getWave().lengthSample(), 441000u);
+	EXPECT_EQ(recorder.getWave().samplingRate(), 44100u);
+	ASSERT_TRUE(WaitFor([&] { return recorder.recordedSamples() > 0; }, 60000));
+	EXPECT_EQ(recorder.getWave()[0].left, 100);
+	recorder.stop();
+}
