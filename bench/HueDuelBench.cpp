@@ -26,6 +26,7 @@
 #include <epoxy/gl.h>
 #include "bench/BenchWindow.hpp"
 #include "bench/CpuClock.hpp"
+#include "engine/api/Scene3D.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/interfaces/IOrvexAsset.hpp"
 #include "engine/core/interfaces/IOrvexConfig.hpp"
@@ -35,7 +36,6 @@
 #include "engine/graphics/Graphics.hpp"
 #include "engine/platform/text/Unicode.hpp"
 #include "game/GameAssets.hpp"
-#include "game/actors/GlowLight.hpp"
 #include "game/actors/Object.hpp"
 #include "game/scenes/Menu.hpp"
 #include "game/scenes/Stage.hpp"
@@ -65,6 +65,15 @@ namespace
 			table->forEach([&](const hue::Object& o) { visible += o.m_isVisible; });
 		}
 		return visible;
+	}
+
+	// Every light slot off.
+	void ClearLights()
+	{
+		for (uint32 slot = 0; slot < Scene3D::MaxLights; ++slot)
+		{
+			Scene3D::SetLight(slot, Light());
+		}
 	}
 
 	// The software rasterizer's worker threads in this process (named "llvmpipe-N" by Mesa).
@@ -179,7 +188,7 @@ namespace
 	{
 		auto* d3d = static_cast<CD3D11Graphics*>(graphics);
 		// Each measured scene starts without the lights of the last one (the game's switch keeps them).
-		hue::ClearSceneLights();
+		ClearLights();
 		GetRandomEngine().seed(5489);
 		std::unique_ptr<hue::Scene> scene = makeScene();
 		std::vector<double> updates;

@@ -31,10 +31,6 @@ namespace hue
 		{
 			for (Object* solid : solids)
 			{
-				if (self.m_state == EnemyState::Dead)
-				{
-					return;
-				}
 				if (!solid->m_isVisible || !standing(*solid))
 				{
 					continue;
@@ -43,7 +39,8 @@ namespace hue
 				{
 					hit(*solid, Axis::X);
 				}
-				if (self.m_state != EnemyState::Dead && HitsBoxSweptY(self, *solid))
+				// The same solid again, whatever the first test left of it.
+				if (HitsBoxSweptY(self, *solid))
 				{
 					hit(*solid, Axis::Y);
 				}
@@ -184,11 +181,19 @@ namespace hue
 
 	void CEnemy::collideWalls()
 	{
+		if (m_state == EnemyState::Dead)
+		{
+			return;
+		}
 		SweepWalls(*this, m_walls, [this](const Axis axis) { bounce(axis); });
 	}
 
 	void CEnemy::collideBlocks()
 	{
+		if (m_state == EnemyState::Dead)
+		{
+			return;
+		}
 		SweepBlocks(*this, m_blocks, [this](const Axis axis) {
 			bounce(axis);
 			orx::SoundAsset(Assets::Hit).playMulti(0.5);

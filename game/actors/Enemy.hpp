@@ -17,9 +17,9 @@ namespace hue
 	// The velocity component along axis turned round.
 	void Reverse(Float3& velocity, Axis axis);
 
-	// The walls a charger runs into this frame, x before y, until it is destroyed (a destroyed
-	// charger takes no further hits): a standing, visible wall it hits takes its velocity and
-	// starts to shatter, then bounce(axis) runs.
+	// The walls a charger runs into this frame, each tested along x and then along y: a standing,
+	// visible wall it hits takes its velocity and starts to shatter, then bounce(axis) runs. A
+	// charger destroyed by one hit still takes the hits that follow in the same sweep.
 	void SweepWalls(const Object& self, const ObjectList& walls, const std::function<void(Axis)>& bounce);
 
 	// The same for the blocks that stand, which do not move.

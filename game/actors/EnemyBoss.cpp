@@ -132,11 +132,8 @@ namespace hue
 
 	void CEnemyBoss::knock()
 	{
-		// A destroyed boss is not knocked back to life nor destroyed twice.
-		if (m_state == EnemyState::Dead)
-		{
-			return;
-		}
+		// A boss destroyed earlier in the frame is still vulnerable and as fast: each later hit
+		// destroys it again, in a new burst.
 		m_state = EnemyState::Knocked;
 		orx::SoundAsset(Assets::Hit).playMulti(0.5);
 		if (m_vulnerable && (std::fabs(m_velocity.x) > 30 || std::fabs(m_velocity.y) > 30))

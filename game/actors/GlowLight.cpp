@@ -16,12 +16,4 @@ namespace hue
 		}
 		orx::Sphere(ToVec3(position), sphereRadius).draw(colour);
 	}
-
-	void ClearSceneLights()
-	{
-		for (orx::uint32 slot = 0; slot < orx::Scene3D::MaxLights; ++slot)
-		{
-			orx::Scene3D::SetLight(slot, orx::Light());
-		}
-	}
 }

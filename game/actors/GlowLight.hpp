@@ -15,8 +15,4 @@ namespace hue
 		// Sets the light in the scene slot and draws its sphere.
 		void apply(orx::uint32 slot) const;
 	};
-
-	// Every light slot off, for a scene to start without the lights set before it (the game's
-	// scene switch keeps them).
-	void ClearSceneLights();
 }

@@ -1,8 +1,10 @@
 // Enemies, the boss and items on small maps: detection ranges and times, charges, knocks, their
 // destruction, what a destroyed one may no longer do, friction and charge speeds, the boss's
 // vulnerability and its satellites' turn.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <vector>
 #include "GameFixture.hpp"
 #include "game/actors/Enemy.hpp"
 #include "game/actors/EnemyBoss.hpp"
@@ -169,21 +171,54 @@ TEST_F(EnemyTest, ADestroyedEnemyIsDroppedAfter60FramesAndStaysWithTheStageForTh
 	EXPECT_EQ(e->m_state, EnemyState::Dead);
 }
 
-TEST_F(EnemyTest, AnEnemyDestroyedAgainstOneWallIsNotDestroyedAgainByTheNext)
+TEST_F(EnemyTest, AnEnemyDestroyedByAHitTakesTheOtherHitsOfThatSweepAndSkipsTheBlocksAfterTheWalls)
 {
-	// Between two walls: the bounce off the first brings it against the second.
-	buildStage(MapText().set(7, 40, Cell::Player).set(7, 30, Cell::Enemy).set(7, 29, Cell::Wall).set(7, 31, Cell::Wall));
-	CEnemy& e = enemy();
-	g_walls.find(0)->m_position.x = 3000 + 100;
-	g_walls.find(1)->m_position.x = 3000 - 100;
-	stageFrame();
-	e.m_state = EnemyState::Knocked;
-	e.m_velocity = { 40, 0, 0 };
-	stageFrame();
-	EXPECT_EQ(e.m_state, EnemyState::Dead);
-	EXPECT_EQ(e.m_explosions.m_children.size(), 1u);
-	EXPECT_EQ(e.m_position.x, 3000);
-	EXPECT_EQ(g_walls.find(1)->m_state, CWall::Intact);
+	// Knocked at 40 (38 after friction) from (3000, -700) unless given; the solids are listed in
+	// the order given, so the first is tested first. Each hit steps it back, turns the axis round
+	// and, at that speed, destroys it with a burst where it stands.
+	struct Solid { int code; float x; float y; };
+	const struct { const char* name; std::vector<Solid> solids; Float3 start; Float3 velocity; std::vector<float> bursts; Float3 end; } cases[] = {
+		{ "two walls", { { Cell::Wall, 3100, -700 }, { Cell::Wall, 2900, -700 } }, { 3000, -700, 0 }, { 40, 0, 0 }, { 3000, 3038 }, { 3038, -700, 0 } },
+		{ "two blocks", { { Cell::Block, 3100, -700 }, { Cell::Block, 2900, -700 } }, { 3000, -700, 0 }, { 40, 0, 0 }, { 3000, 3038 }, { 3038, -700, 0 } },
+		{ "one wall along x, then along y", { { Cell::Wall, 3100, -620 } }, { 3050, -700, 0 }, { 40, 40, 0 }, { 3050, 3088 }, { 3088, -738, 0 } },
+		{ "a wall, then no block", { { Cell::Wall, 3100, -700 }, { Cell::Block, 2900, -700 } }, { 3000, -700, 0 }, { 40, 0, 0 }, { 3000 }, { 3000, -700, 0 } },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		MapText map;
+		map.set(7, 40, Cell::Player).set(7, 30, Cell::Enemy);
+		for (size_t i = 0; i < c.solids.size(); ++i)
+		{
+			map.set(2, 35 + static_cast<int>(i), c.solids[i].code);
+		}
+		buildStage(map);
+		int walls = 0;
+		int blocks = 0;
+		for (const Solid& solid : c.solids)
+		{
+			Object* placed = solid.code == Cell::Wall ? g_walls.find(walls++) : g_blocks.find(blocks++);
+			placed->m_position = { solid.x, solid.y, 0 };
+		}
+		CEnemy& e = enemy();
+		e.m_position = c.start;
+		stageFrame(); // seen, so it updates in the next frame
+		e.m_state = EnemyState::Knocked;
+		e.m_velocity = c.velocity;
+		stageFrame();
+		EXPECT_EQ(e.m_state, EnemyState::Dead) << "not revived by a later hit";
+		EXPECT_EQ(e.m_position.x, c.end.x);
+		EXPECT_EQ(e.m_position.y, c.end.y);
+		EXPECT_EQ(e.m_explosions.m_children.size(), c.bursts.size());
+		for (size_t i = 0; i < std::min(c.bursts.size(), e.m_explosions.m_children.size()); ++i)
+		{
+			EXPECT_EQ(e.m_explosions.m_children[i]->m_position.x, c.bursts[i]) << "burst " << i;
+		}
+		for (orx::int32 id = 0; id < walls; ++id)
+		{
+			EXPECT_EQ(g_walls.find(id)->m_state, CWall::Shattered) << "wall " << id;
+		}
+	}
 }
 
 TEST_F(EnemyTest, TheBossChargesAfter60FramesWithin480)
@@ -247,21 +282,48 @@ TEST_F(EnemyTest, AnIdleBossOnlyTakesAKnockAndItsSatellitesKeepTheirDistance)
 	}
 }
 
-TEST_F(EnemyTest, ADestroyedBossIsNotKnockedBackToLifeByTheNextBlock)
+TEST_F(EnemyTest, ADestroyedBossIsKnockedAndDestroyedAgainByTheOtherHitsOfItsFrame)
 {
-	buildStage(MapText().set(7, 40, Cell::Player).set(7, 30, Cell::Boss).set(7, 28, Cell::Block).set(7, 32, Cell::Block));
-	CEnemyBoss& b = boss();
-	g_blocks.find(0)->m_position.x = 3000 - 150;
-	g_blocks.find(1)->m_position.x = 3000 + 130;
-	stageFrame();
-	b.m_state = EnemyState::Knocked;
-	b.m_vulnerable = true;
-	b.m_velocity = { -60, 0, 0 };
-	stageFrame();
-	EXPECT_EQ(b.m_state, EnemyState::Dead);
-	EXPECT_EQ(b.m_position.x, 3000) << "one step back, from the first block only";
-	stageFrames(5);
-	EXPECT_EQ(b.m_state, EnemyState::Dead);
+	// Pushed at 60 (48 after friction) to the left from 3000, vulnerable: the block on the left
+	// destroys it where it steps back to; a solid within reach on the right then knocks it and
+	// destroys it again, its burst replaced by one where it stands after that second step back.
+	const struct { const char* name; int right; float end; } cases[] = {
+		{ "a block on each side", Cell::Block, 2952 },
+		{ "a block, then a wall", Cell::Wall, 2952 },
+		{ "a block alone", Cell::Empty, 3000 },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		buildStage(MapText().set(7, 40, Cell::Player).set(7, 30, Cell::Boss).set(7, 28, Cell::Block).set(7, 32, c.right));
+		CEnemyBoss& b = boss();
+		g_blocks.find(0)->m_position.x = 3000 - 150;
+		Object* right = c.right == Cell::Block ? g_blocks.find(1) : c.right == Cell::Wall ? g_walls.find(0) : nullptr;
+		if (right)
+		{
+			right->m_position.x = 3000 + 130;
+		}
+		stageFrame();
+		b.m_state = EnemyState::Knocked;
+		b.m_vulnerable = true;
+		b.m_velocity = { -60, 0, 0 };
+		stageFrame();
+		EXPECT_EQ(b.m_state, EnemyState::Dead);
+		EXPECT_EQ(b.m_position.x, c.end);
+		const bool oneBurst = b.m_explosions && b.m_explosions->m_children.size() == 1;
+		EXPECT_TRUE(oneBurst);
+		if (oneBurst)
+		{
+			EXPECT_EQ(b.m_explosions->m_children[0]->m_position.x, c.end) << "the last hit's burst";
+			EXPECT_EQ(b.m_explosions->m_children[0]->m_particles.size(), 120u);
+		}
+		if (c.right == Cell::Wall)
+		{
+			EXPECT_EQ(g_walls.find(0)->m_state, CWall::Shattered);
+		}
+		stageFrames(5);
+		EXPECT_EQ(b.m_state, EnemyState::Dead) << "nothing brings it back";
+	}
 }
 
 TEST_F(EnemyTest, ItemsChangeColourEvery30Frames)

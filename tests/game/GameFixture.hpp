@@ -82,8 +82,7 @@ namespace hue::test
 			ASSERT_TRUE(orx::OrvexEngine::GetSound()->init());
 			GameAssets::RegisterAssets();
 			orx::GetRandomEngine().seed(20140300u);
-			g_stageIndex = 0;
-			g_pauseState = PauseState::Playing;
+			ResetGameState();
 		}
 
 		void TearDown() override
@@ -157,6 +156,25 @@ namespace hue::test
 		std::unique_ptr<CSceneManager> m_manager;
 
 	private:
+		// The game's process-wide values as a fresh game has them, whatever an earlier test of the
+		// process left: no scene requested but the title, the logo to show, stage 0, nothing paused,
+		// no camera and empty actor tables.
+		static void ResetGameState()
+		{
+			g_nextScene = SceneKind::Title;
+			g_sceneState = SceneManagerState::Logo;
+			g_stageIndex = 0;
+			g_stageDetectRange = StageDetectRange(0);
+			g_pauseState = PauseState::Playing;
+			g_cameraEye = {};
+			g_cameraFocus = {};
+			g_cameraUp = {};
+			for (ObjectTable* table : { &g_players, &g_blocks, &g_enemies, &g_walls, &g_items, &g_bosses })
+			{
+				table->clear();
+			}
+		}
+
 		// engine/data as a folder of links to the staged maps and sounds, so that a test's maps stay
 		// its own. The pictures are left out: with no graphics they would be decoded on every use.
 		void makePrivateDataFolder()
