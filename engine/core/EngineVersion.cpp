@@ -21,7 +21,8 @@ namespace orx
 		BinaryReader reader(u"engine/OrvexVersion");
 		if (!reader.isOpened())
 		{
-			Fail(String(u"Orvex Version Validation ファイルがありません。(") + FileSystem::FullPath(u"engine/OrvexVersion") + u")");
+			Log(5, u"Orvex Version Validation ファイルを探した場所: " + FileSystem::FullPath(u"engine/OrvexVersion"));
+			Fail(u"Orvex Version Validation ファイルがありません。");
 			return false;
 		}
 

@@ -96,7 +96,9 @@ namespace orx
 
 		if (!FileSystem::Exists(u"engine"))
 		{
-			const String text = String(u"engine フォルダがありません。(") + EngineFolderPlaces() + u")";
+			// The places looked at go on a line of their own; the error and the box keep the sentence.
+			constexpr char16_t text[] = u"engine フォルダがありません。";
+			Log(5, u"engine フォルダを探した場所: " + EngineFolderPlaces());
 			Log(0, text);
 			platform::window::ShowMessageBox(text, u"Orvex エラー");
 			return false;

@@ -3,7 +3,7 @@
 #include "engine/services/Clipboard.hpp"
 #include <cstring>
 #include "engine/api/Log.hpp"
-#include "engine/base/CodePageText.hpp"
+#include "engine/base/TextConversion.hpp"
 #include "engine/platform/desktop/Clipboard.hpp"
 #include "engine/platform/desktop/Gtk.hpp"
 #include "engine/platform/text/Unicode.hpp"
@@ -20,10 +20,7 @@ namespace orx
 		// The text as the code page keeps it, up to its first NUL.
 		String ThroughCodePage(const String& text)
 		{
-			const std::string bytes = detail::ToCodePageLenient(StringView(text).substr(0, text.find(u'\0')));
-			String out;
-			detail::AppendFromCodePage(bytes, out);
-			return out;
+			return ToWide(ToNarrow(StringView(text).substr(0, text.find(u'\0'))));
 		}
 	}
 

@@ -2,6 +2,10 @@
 #include <filesystem>
 #include <numeric>
 #include <gtest/gtest.h>
+#include "base/LogEcho.hpp"
+#include <vector>
+#include <string>
+#include <functional>
 #include "base/TempDir.hpp"
 #include "engine/base/BinaryReader.hpp"
 #include "engine/base/BinaryWriter.hpp"
@@ -130,4 +134,39 @@ TEST(BinaryWriter, CountsOnlyWhatReallyWasWritten)
 	ASSERT_TRUE(full.isOpened());
 	EXPECT_EQ(full.write("abc", 3), 0);
 	EXPECT_FALSE(full.write(int32{ 1 }));
+}
+
+TEST(BinaryReaderAndWriter, OpenFailuresLogOneLineWithThePathAsGiven)
+{
+	test::LogEcho log;
+	ASSERT_TRUE(log.ready());
+	std::filesystem::create_directories(log.dir().nativeChild("adir"));
+	log.dir().writeBytes("present.bin", "x");
+	log.take();
+
+	struct Case
+	{
+		const char* name;
+		std::function<bool()> open;
+		bool opened;
+		std::vector<std::u16string> lines;
+	};
+	const Case cases[] = {
+		{ "reader on a missing file", [] { return BinaryReader(u"missing.bin").isOpened(); }, false,
+			{ u"[fail]BinaryReader \"missing.bin\" のオープンに失敗しました。\n" } },
+		{ "reader keeps the separators", [] { return BinaryReader(u"sub\\missing.bin").isOpened(); }, false,
+			{ u"[fail]BinaryReader \"sub\\missing.bin\" のオープンに失敗しました。\n" } },
+		{ "reader opened", [] { return BinaryReader(u"present.bin").isOpened(); }, true, {} },
+		{ "writer on a folder", [] { return BinaryWriter(u"adir").isOpened(); }, false,
+			{ u"[fail]BinaryWriter \"adir\" のオープンに失敗しました。\n" } },
+		{ "appending writer on a folder", [] { return BinaryWriter(u"adir", OpenMode::Append).isOpened(); }, false,
+			{ u"[fail]BinaryWriter \"adir\" のオープンに失敗しました。\n" } },
+		{ "writer opened", [] { return BinaryWriter(u"out.bin").isOpened(); }, true, {} },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		EXPECT_EQ(c.open(), c.opened);
+		EXPECT_EQ(log.take(), c.lines);
+	}
 }

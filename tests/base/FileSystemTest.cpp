@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include "base/LogEcho.hpp"
+#include <vector>
 #include "base/TempDir.hpp"
 #include "engine/base/FileSystem.hpp"
 #include "engine/platform/text/Unicode.hpp"
@@ -237,4 +239,38 @@ TEST(FileSystem, RenameAcrossFileSystems)
 		EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.native()), {}), 1);
 	}
 	std::filesystem::remove_all(other);
+}
+
+TEST(FileSystem, CreateDirectoriesLogLines)
+{
+	test::LogEcho log;
+	ASSERT_TRUE(log.ready());
+	std::filesystem::create_directories(log.dir().nativeChild("there"));
+	log.dir().writeBytes("afile", "x");
+	log.take();
+
+	// The path is named as given; the existing folder is news (info), the other two failures.
+	struct Case
+	{
+		const char* name;
+		const char16_t* path;
+		bool result;
+		std::vector<std::u16string> lines;
+	};
+	const Case cases[] = {
+		{ "already there", u"there", true, { u"[info]FileSystem::CreateDirectories(): ディレクトリ \"there\" はすでに存在します。\n" } },
+		{ "empty name", u"", false, { u"[fail]FileSystem::CreateDirectories(): ディレクトリ名が空文字列です。\n" } },
+		{ "below a file", u"afile\\sub", false,
+			{ u"[fail]FileSystem::CreateDirectories(): ディレクトリ \"afile\\sub\" の作成に失敗しました。ディレクトリ名に不正な文字が使われています。\n" } },
+		{ "a file in the way", u"afile", false,
+			{ u"[fail]FileSystem::CreateDirectories(): ディレクトリ \"afile\" の作成に失敗しました。ディレクトリ名に不正な文字が使われています。\n" } },
+		{ "made with its parents", u"new/a/b", true, {} },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		EXPECT_EQ(FileSystem::CreateDirectories(c.path), c.result);
+		EXPECT_EQ(log.take(), c.lines);
+	}
+	EXPECT_TRUE(std::filesystem::is_directory(log.dir().nativeChild("new/a/b")));
 }

@@ -1,5 +1,8 @@
 // INIReader: dotted keys, typed reads, encodings and malformed files.
 #include <gtest/gtest.h>
+#include "base/LogEcho.hpp"
+#include <vector>
+#include <filesystem>
 #include "base/TempDir.hpp"
 #include "engine/base/INIReader.hpp"
 #include "engine/platform/text/Unicode.hpp"
@@ -138,4 +141,37 @@ TEST(INIReader, ReopeningClearsTheOldTree)
 	EXPECT_FALSE(ini.open(dir / "bad.ini"));
 	EXPECT_FALSE(copy.isOpened());
 	EXPECT_FALSE(copy.get(u"A.x"));
+}
+
+TEST(INIReader, ALoadFailureNamesTheFullPathAndAMissingFileIsSilent)
+{
+	test::LogEcho log;
+	ASSERT_TRUE(log.ready());
+	std::filesystem::create_directories(log.dir().nativeChild("sub"));
+	log.dir().writeBytes("bad.ini", "[Window\n");
+	log.dir().writeBytes("sub/bad.ini", "[Window]\niWidth\n");
+	log.dir().writeBytes("good.ini", "[Window]\niWidth = 1\n");
+	log.take();
+
+	const std::u16string cwd = platform::text::FromUTF8(std::filesystem::current_path().string());
+	struct Case
+	{
+		const char* name;
+		const char16_t* path;
+		bool opened;
+		std::vector<std::u16string> lines;
+	};
+	const Case cases[] = {
+		{ "relative path", u"bad.ini", false, { u"[fail]INIReader \"" + cwd + u"/bad.ini\" のロードに失敗しました。\n" } },
+		{ "backslashes become slashes", u"sub\\bad.ini", false, { u"[fail]INIReader \"" + cwd + u"/sub/bad.ini\" のロードに失敗しました。\n" } },
+		{ "missing file", u"missing.ini", false, {} },
+		{ "loaded", u"good.ini", true, {} },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		INIReader ini;
+		EXPECT_EQ(ini.open(c.path), c.opened);
+		EXPECT_EQ(log.take(), c.lines);
+	}
 }

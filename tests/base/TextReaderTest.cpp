@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <vector>
 #include <gtest/gtest.h>
+#include "base/LogEcho.hpp"
+#include <functional>
 #include "base/TempDir.hpp"
 #include "engine/base/TextReader.hpp"
 #include "engine/base/TextWriter.hpp"
@@ -295,4 +297,47 @@ TEST(TextWriter, CopiesShareOneFileUntilTheLastGoes)
 	c.write(u"z");
 	c.close();
 	EXPECT_EQ(dir.readBytes("t.txt"), "\xFF\xFE" + LE(u"xyz"));
+}
+
+TEST(TextReaderAndWriter, OpenLogLines)
+{
+	test::LogEcho log;
+	ASSERT_TRUE(log.ready());
+	std::filesystem::create_directories(log.dir().nativeChild("adir"));
+	log.dir().writeBytes("present.txt", "x\n");
+	log.take();
+
+	// Paths are named as given. The writer also logs whether a UTF-8 or code-page file opened,
+	// at the debug level; a UTF-16 one does not.
+	const std::u16string writerFailed = u"[fail]TextWriter \"adir\" のオープンに失敗しました。\n";
+	struct Case
+	{
+		const char* name;
+		std::function<bool()> open;
+		bool opened;
+		std::vector<std::u16string> lines;
+	};
+	const Case cases[] = {
+		{ "reader on a missing file", [] { return TextReader(u"missing.txt").isOpened(); }, false,
+			{ u"[fail]TextReader \"missing.txt\" のオープンに失敗しました。\n" } },
+		{ "reader keeps the path as given", [] { return TextReader(u"sub\\missing.txt", TextEncoding::UTF16LE).isOpened(); }, false,
+			{ u"[fail]TextReader \"sub\\missing.txt\" のオープンに失敗しました。\n" } },
+		{ "reader opened", [] { return TextReader(u"present.txt").isOpened(); }, true, {} },
+		{ "utf-8 writer opened", [] { return TextWriter().open(u"a8.txt", TextEncoding::UTF8); }, true, { u"[debug]true\n" } },
+		{ "code-page writer opened", [] { return TextWriter().open(u"acp.txt", TextEncoding::Unknown); }, true, { u"[debug]true\n" } },
+		{ "utf-16 writer opened", [] { return TextWriter().open(u"a16.txt", TextEncoding::UTF16LE); }, true, {} },
+		{ "utf-8 writer on a folder", [] { return TextWriter().open(u"adir", TextEncoding::UTF8); }, false,
+			{ u"[debug]false\n", writerFailed } },
+		{ "code-page writer on a folder", [] { return TextWriter().open(u"adir", TextEncoding::Unknown); }, false,
+			{ u"[debug]false\n", writerFailed } },
+		{ "utf-16 writer on a folder", [] { return TextWriter().open(u"adir", TextEncoding::UTF16BE); }, false, { writerFailed } },
+		{ "appending writer on a folder", [] { return TextWriter().open(u"adir", OpenMode::Append, TextEncoding::UTF16LE); }, false,
+			{ u"[debug]false\n", writerFailed } },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		EXPECT_EQ(c.open(), c.opened);
+		EXPECT_EQ(log.take(), c.lines);
+	}
 }

@@ -85,12 +85,40 @@ TEST(TextConversion, CodePageRoundTrips)
 	}
 }
 
-TEST(TextConversion, FailuresGiveEmptyText)
+TEST(TextConversion, CharactersTheCodePageLacksAreReplaced)
 {
-	// U+00E9 and U+1F600 have no CP932 form; a lone lead byte is not valid CP932.
-	EXPECT_EQ(ToNarrow(u"caf\u00E9"), "");
-	EXPECT_EQ(ToNarrow(u"a\U0001F600"), "");
-	EXPECT_EQ(ToWide("ab\x82"), u"");
+	// Narrowing puts '?' for each character CP932 has no form for (U+00E9, U+1F600 as one
+	// surrogate pair, a lone surrogate); the rest of the text stays.
+	const std::string nichi = "\x93\xfa", hon = "\x96\x7b";
+	struct Narrowing { const char* name; const char16_t* text; std::string narrow; };
+	const Narrowing narrowings[] = {
+		{ "accented letter", u"caf\u00E9", "caf?" },
+		{ "between japanese", u"日\u00E9本", nichi + "?" + hon },
+		{ "surrogate pair", u"a\U0001F600b", "a?b" },
+		{ "lone surrogate", u"a\xD800" u"b", "a?b" },
+		{ "lone surrogate at the end", u"ab\xDC00", "ab?" },
+		{ "nothing convertible", u"\u00E9\u00E8", "??" },
+	};
+	for (const Narrowing& c : narrowings)
+	{
+		SCOPED_TRACE(c.name);
+		EXPECT_EQ(ToNarrow(c.text), c.narrow);
+		EXPECT_EQ(Narrow(String(c.text)), c.narrow);
+	}
+
+	// Widening puts U+30FB for each byte sequence that is not CP932; a lead byte takes the byte
+	// after it along.
+	struct Widening { const char* name; std::string narrow; const char16_t* text; };
+	const Widening widenings[] = {
+		{ "lone lead byte at the end", "ab\x82", u"ab\u30FB" },
+		{ "unassigned double byte", "a\x85\x40" + nichi, u"a\u30FB日" },
+		{ "replacement read back", "caf?", u"caf?" },
+	};
+	for (const Widening& c : widenings)
+	{
+		SCOPED_TRACE(c.name);
+		EXPECT_EQ(ToWide(c.narrow), c.text);
+	}
 }
 
 TEST(TextConversion, WidenIsByteByByte)

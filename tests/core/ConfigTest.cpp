@@ -154,7 +154,7 @@ TEST_F(EngineInEmptyDir, VersionFile)
 		{ "bytes reversed", true, std::string("\x01\x33\x51\x0C", 4), false, "engine フォルダのバージョンが異なります。" },
 		{ "too short", true, std::string("\x0C\x51\x33", 3), false, "engine フォルダのバージョンが異なります。" },
 		{ "empty", true, "", false, "engine フォルダのバージョンが異なります。" },
-		{ "missing", false, "", false, "Orvex Version Validation ファイルがありません。(" },
+		{ "missing", false, "", false, "Orvex Version Validation ファイルがありません。" },
 	};
 	for (const Case& c : cases)
 	{
@@ -173,11 +173,21 @@ TEST_F(EngineInEmptyDir, VersionFile)
 			continue;
 		}
 		ASSERT_EQ(g_boxes.size(), 1u);
-		// A missing file is named by its full path after the sentence.
-		const std::string message = c.present ? std::string(c.message)
-			: c.message + platform::text::ToUTF8(FileSystem::FullPath(u"engine/OrvexVersion")) + ")";
+		const std::string message = c.message;
 		EXPECT_EQ(platform::text::ToUTF8(g_boxes[0].first), message);
 		EXPECT_EQ(g_boxes[0].second, u"Orvex エラー");
-		EXPECT_NE(log().find(std::string("<p class=\"error\">") + message + "</p>\n", logBefore), std::string::npos);
+		const std::string errorLine = "<p class=\"error\">" + message + "</p>\n";
+		const size_t error = log().find(errorLine, logBefore);
+		ASSERT_NE(error, std::string::npos);
+		// A missing file's full path goes on a line of its own just before the sentence.
+		if (c.present)
+		{
+			EXPECT_EQ(log().find("を探した場所", logBefore), std::string::npos);
+			continue;
+		}
+		const std::string places = "<p class=\"info\">Orvex Version Validation ファイルを探した場所: "
+			+ platform::text::ToUTF8(FileSystem::FullPath(u"engine/OrvexVersion")) + "</p>\n";
+		ASSERT_GE(error, places.size());
+		EXPECT_EQ(log().substr(error - places.size(), places.size()), places);
 	}
 }

@@ -1,9 +1,15 @@
 // OrvexHandle and HandleManager: shared counts, release through the owner, ids, wrap and a full table.
+#include <functional>
+#include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include "core/WorkingDir.hpp"
 #include "engine/core/HandleManager.hpp"
 #include "engine/core/OrvexEngine.hpp"
 #include "engine/core/OrvexHandle.hpp"
+#include "engine/core/interfaces/IOrvexLogger.hpp"
+#include "engine/platform/debug/DebugOutput.hpp"
+#include "engine/platform/window/MessageBox.hpp"
 
 using namespace orx;
 
@@ -215,4 +221,122 @@ TEST(HandleManager, ClearEmptiesTheTable)
 	table.clear();
 	EXPECT_EQ(table.size(), 0u);
 	EXPECT_EQ(table.add(std::make_shared<Object>()), 2u);
+}
+
+namespace
+{
+	std::vector<std::u16string> g_echoed;
+
+	void RecordEcho(const std::u16string& line) { g_echoed.push_back(line); }
+
+	void IgnoreBox(const std::u16string&, const std::u16string&) {}
+
+	// A registry (with its Profiler and an open log) in an empty working directory; the log's
+	// echo is recorded.
+	class HandlesInEngine : public Handles
+	{
+	protected:
+		void SetUp() override
+		{
+			Handles::SetUp();
+			ASSERT_TRUE(m_dir.entered());
+			g_echoed.clear();
+			platform::debug::SetDebugOutputRecorder(&RecordEcho);
+			platform::window::SetMessageBoxRecorder(&IgnoreBox);
+			restart();
+		}
+
+		void TearDown() override
+		{
+			m_engine.reset();
+			platform::window::SetMessageBoxRecorder(nullptr);
+			platform::debug::SetDebugOutputRecorder(nullptr);
+			Handles::TearDown();
+		}
+
+		void restart()
+		{
+			m_engine.reset();
+			m_engine = std::make_unique<OrvexEngine>();
+			OrvexEngine::GetLogger()->open();
+		}
+
+		test::WorkingDir m_dir;
+		std::unique_ptr<OrvexEngine> m_engine;
+	};
+}
+
+TEST_F(HandlesInEngine, TheProfilerCountsCreationsAndReleasesOnTheHandlePaths)
+{
+	// Each frame does one thing with handles and, where a case says so, tells the Profiler of the
+	// other side itself; the churn guard stops in frame 30 exactly when both sides counted in
+	// every frame.
+	IOrvexProfiler* profiler = nullptr;
+	const auto created = [&] { profiler->onAssetCreated(); };
+	const auto released = [&] { profiler->onAssetReleased(); };
+	struct Case
+	{
+		const char* name;
+		std::function<void()> frame;
+		bool stops;
+	};
+	const Case cases[] = {
+		{ "a resource made and dropped counts both", [] { Resource made(true); }, true },
+		{ "a failed creation (id 0) counts as created", [&] { Resource failed(false); released(); }, true },
+		{ "a default-constructed value counts nothing", [&] { Resource empty; released(); }, false },
+		{ "dropping a Null value releases nothing", [&] { created(); Resource empty; }, false },
+		{ "dropping a failed value releases nothing", [] { Resource failed(false); }, false },
+		{ "dropping one copy of two releases nothing", [&] { Resource made(true); Resource copy(made); released(); }, true },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		restart();
+		profiler = OrvexEngine::GetProfiler();
+		int stoppedIn = 0;
+		for (int frame = 1; frame <= 30 && stoppedIn == 0; ++frame)
+		{
+			c.frame();
+			if (!profiler->checkAssetChurn())
+			{
+				stoppedIn = frame;
+			}
+		}
+		EXPECT_EQ(stoppedIn, c.stops ? 30 : 0);
+	}
+}
+
+TEST_F(HandlesInEngine, AFullTableLogsItsNameAndGivesZero)
+{
+	struct Case
+	{
+		const char* name;
+		const char16_t* table;
+		bool withNull;
+	};
+	const Case cases[] = {
+		{ "every id taken after the wrap", u"Texture", true },
+		{ "every id but 0 taken", u"Sound", false },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		HandleManager<Object, uint8> table(c.table);
+		if (c.withNull)
+		{
+			table.setNull(std::make_shared<Object>());
+		}
+		for (int id = 1; id <= 255; ++id)
+		{
+			ASSERT_EQ(table.add(std::make_shared<Object>()), id);
+		}
+		g_echoed.clear();
+		EXPECT_EQ(table.add(std::make_shared<Object>()), 0);
+		EXPECT_EQ(g_echoed, std::vector<std::u16string>{ u"[fail]" + std::u16string(c.table) + u" これ以上のデータを確保できません。\n" });
+		// Once an id is free again the table takes the object without a word.
+		table.erase(9);
+		g_echoed.clear();
+		EXPECT_EQ(table.add(std::make_shared<Object>()), 9);
+		EXPECT_TRUE(g_echoed.empty());
+	}
 }

@@ -21,7 +21,7 @@ namespace
 		bool configIsFolder;
 		const char* logLine;
 		const char* box;	// the failing step's own box, before the start-up failure box
-		const char* path;	// the place the message names, below the folder; nullptr: none
+		const char* places;	// the line naming the places looked at, just before; '@' is the folder; nullptr: none
 	};
 
 	// A start-up that fails takes a second or two; a sanitized copy on a busy machine far longer.
@@ -47,12 +47,14 @@ TEST(StartupFailure, EndsWithMinusOneAndSaysWhy)
 {
 	const Failure cases[] = {
 		{ "empty folder", false, nullptr, false,
-			"<p class=\"error\">engine フォルダがありません。(", "Orvex エラー: engine フォルダがありません。(", "/engine" },
+			"<p class=\"error\">engine フォルダがありません。</p>\n", "Orvex エラー: engine フォルダがありません。\n",
+			"<p class=\"info\">engine フォルダを探した場所: @/engine, @/bin/engine</p>\n" },
 		{ "no version file", true, nullptr, false,
-			"<p class=\"error\">Orvex Version Validation ファイルがありません。(", "Orvex エラー: Orvex Version Validation ファイルがありません。(",
-			"/engine/OrvexVersion)" },
+			"<p class=\"error\">Orvex Version Validation ファイルがありません。</p>\n",
+			"Orvex エラー: Orvex Version Validation ファイルがありません。\n",
+			"<p class=\"info\">Orvex Version Validation ファイルを探した場所: @/engine/OrvexVersion</p>\n" },
 		{ "wrong version", true, "\x01\x33\x51\x0C", false,
-			"<p class=\"error\">engine フォルダのバージョンが異なります。</p>\n", "Orvex エラー: engine フォルダのバージョンが異なります。", nullptr },
+			"<p class=\"error\">engine フォルダのバージョンが異なります。</p>\n", "Orvex エラー: engine フォルダのバージョンが異なります。\n", nullptr },
 		{ "unreadable configuration", true, "\x0C\x51\x33\x01", true,
 			"<p class=\"warning\">config の読み込みに失敗しました。</p>\n", nullptr, nullptr },
 	};
@@ -81,10 +83,16 @@ TEST(StartupFailure, EndsWithMinusOneAndSaysWhy)
 		const std::string log = Read(dir, "HueDuel_log.html");
 		const size_t cause = log.find(c.logLine);
 		ASSERT_NE(cause, std::string::npos) << log;
-		if (c.path)
+		if (c.places)
 		{
-			// The message names the full path it looked for.
-			EXPECT_EQ(log.find(dir.native() + c.path, cause), cause + std::string(c.logLine).size()) << log;
+			// The sentence stands alone; the full paths looked at come on the line before it.
+			std::string places = c.places;
+			for (size_t at = places.find('@'); at != std::string::npos; at = places.find('@', at + dir.native().size()))
+			{
+				places.replace(at, 1, dir.native());
+			}
+			ASSERT_GE(cause, places.size()) << log;
+			EXPECT_EQ(log.substr(cause - places.size(), places.size()), places) << log;
 		}
 		const size_t end = log.find("<p class=\"error\">エンジンの初期化に失敗したため、アプリケーションを終了します。</p>\n", cause);
 		EXPECT_NE(end, std::string::npos);

@@ -49,39 +49,78 @@ namespace orx::platform::text
 			}
 		}
 
-		// Runs one iconv conversion over the whole input; false on any invalid or unmappable input.
-		bool Convert(const char* to, const char* from, const char* in, size_t inBytes, std::string& out)
+		// How many input bytes one unconvertible character takes, at the start of what is left.
+		using SkipFunction = size_t (*)(const unsigned char* at, size_t left);
+
+		// A lead byte swallows the byte after it, whatever it is; anything else stands alone.
+		size_t SkipCodePageCharacter(const unsigned char* at, const size_t left)
 		{
+			const bool lead = (at[0] >= 0x81 && at[0] <= 0x9F) || (at[0] >= 0xE0 && at[0] <= 0xFC);
+			return lead && left >= 2 ? 2 : 1;
+		}
+
+		// A surrogate pair is one character; any other unit (a lone surrogate too) is one.
+		size_t SkipUTF16LECharacter(const unsigned char* at, const size_t left)
+		{
+			if (left >= 4)
+			{
+				const unsigned first = at[0] | (at[1] << 8);
+				const unsigned second = at[2] | (at[3] << 8);
+				if (first >= 0xD800 && first <= 0xDBFF && second >= 0xDC00 && second <= 0xDFFF)
+				{
+					return 4;
+				}
+			}
+			return left >= 2 ? 2 : left;
+		}
+
+		// Runs one iconv conversion over the whole input; each character that cannot be converted
+		// (invalid, unmapped or cut off at the end) is skipped and replacement written instead.
+		void Convert(const char* to, const char* from, const char* in, const size_t inBytes,
+			const std::string_view replacement, const SkipFunction skip, std::string& out)
+		{
+			out.clear();
 			iconv_t cd = iconv_open(to, from);
 			if (cd == reinterpret_cast<iconv_t>(-1))
 			{
-				return false;
+				return;
 			}
 			out.assign(inBytes * 2 + 16, '\0');
 			char* src = const_cast<char*>(in);
 			size_t srcLeft = inBytes;
 			size_t used = 0;
-			bool ok = true;
 			while (srcLeft > 0)
 			{
 				char* dst = out.data() + used;
 				size_t dstLeft = out.size() - used;
 				const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
 				used = out.size() - dstLeft;
-				if (r == static_cast<size_t>(-1))
+				if (r != static_cast<size_t>(-1))
 				{
-					if (errno == E2BIG)
-					{
-						out.resize(out.size() * 2);
-						continue;
-					}
-					ok = false;
+					continue;
+				}
+				if (errno == E2BIG)
+				{
+					out.resize(out.size() * 2);
+					continue;
+				}
+				if (errno != EILSEQ && errno != EINVAL)
+				{
+					used = 0;
 					break;
 				}
+				const size_t skipped = skip(reinterpret_cast<const unsigned char*>(src), srcLeft);
+				src += skipped;
+				srcLeft -= skipped;
+				if (out.size() - used < replacement.size())
+				{
+					out.resize(out.size() * 2 + replacement.size());
+				}
+				out.replace(used, replacement.size(), replacement);
+				used += replacement.size();
 			}
 			iconv_close(cd);
-			out.resize(ok ? used : 0);
-			return ok;
+			out.resize(used);
 		}
 	}
 
@@ -149,20 +188,19 @@ namespace orx::platform::text
 		return out;
 	}
 
-	std::string ToCodePage(std::u16string_view text)
+	std::string ToCodePage(const std::u16string_view text, const char replacement)
 	{
 		std::string out;
-		Convert("CP932", "UTF-16LE", reinterpret_cast<const char*>(text.data()), text.size() * 2, out);
+		Convert("CP932", "UTF-16LE", reinterpret_cast<const char*>(text.data()), text.size() * 2,
+			std::string_view(&replacement, 1), &SkipUTF16LECharacter, out);
 		return out;
 	}
 
-	std::u16string FromCodePage(std::string_view bytes)
+	std::u16string FromCodePage(const std::string_view bytes, const char16_t replacement)
 	{
+		const char unit[2] = { static_cast<char>(replacement & 0xFF), static_cast<char>(replacement >> 8) };
 		std::string raw;
-		if (!Convert("UTF-16LE", "CP932", bytes.data(), bytes.size(), raw))
-		{
-			return {};
-		}
+		Convert("UTF-16LE", "CP932", bytes.data(), bytes.size(), std::string_view(unit, 2), &SkipCodePageCharacter, raw);
 		std::u16string out(raw.size() / 2, u'\0');
 		for (size_t i = 0; i < out.size(); ++i)
 		{

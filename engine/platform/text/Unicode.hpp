@@ -6,17 +6,23 @@
 
 namespace orx::platform::text
 {
+	// What CP932 puts for a character it cannot convert: '?' narrowing, KATAKANA MIDDLE DOT widening.
+	inline constexpr char CodePageReplacement = '?';
+	inline constexpr char16_t CodePageWideReplacement = u'\u30FB';
+
 	// UTF-16 -> UTF-8. Unpaired surrogates become U+FFFD.
 	std::string ToUTF8(std::u16string_view text);
 
 	// UTF-8 -> UTF-16. Malformed sequences become U+FFFD.
 	std::u16string FromUTF8(std::string_view text);
 
-	// UTF-16 -> the process code page (CP932). Empty when a character has no mapping.
-	std::string ToCodePage(std::u16string_view text);
+	// UTF-16 -> the process code page (CP932). Each character it lacks, and each lone surrogate,
+	// becomes the replacement byte; the rest is kept.
+	std::string ToCodePage(std::u16string_view text, char replacement = CodePageReplacement);
 
-	// The process code page (CP932) -> UTF-16. Empty when the bytes are not valid CP932.
-	std::u16string FromCodePage(std::string_view bytes);
+	// The process code page (CP932) -> UTF-16. Each character that is not valid CP932 (a lead
+	// byte takes the byte after it along) becomes the replacement; the rest is kept.
+	std::u16string FromCodePage(std::string_view bytes, char16_t replacement = CodePageWideReplacement);
 
 	// The one road from an engine path to the OS: '\' becomes '/', then UTF-8.
 	std::string ToNativePath(std::u16string_view path);
