@@ -15,6 +15,7 @@
 #include "engine/platform/gpu/GLFormats.hpp"
 #include "engine/platform/window/MessageBox.hpp"
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 namespace orx::test
@@ -148,7 +149,7 @@ namespace orx::test
 		EXPECT_NE(graphics->renderTargets().target(u"Main"), nullptr);
 	}
 
-	TEST_F(GraphicsFixture, ScreenshotIsReadBeforeThePresent)
+	TEST_F(GraphicsFixture, ScreenshotIsSavedByTheNextPresentOnce)
 	{
 		graphics->setClearColor(u"Main", ColorF(Color(200, 10, 90, 255)));
 		graphics->clear();
@@ -164,6 +165,30 @@ namespace orx::test
 		std::filesystem::remove(dir.dir().nativeChild("one.bmp"));
 		ASSERT_TRUE(graphics->present());
 		EXPECT_FALSE(std::filesystem::exists(dir.dir().nativeChild("one.bmp")));
+	}
+
+	// The screenshot is taken once the present has succeeded: a present that fails (here a GL
+	// error raised at the swap) writes nothing and leaves the request for the next one.
+	TEST_F(GraphicsFixture, AFailedPresentLeavesTheScreenshotPendingAndWritesNothing)
+	{
+		SDL_ShowWindow(window); // a hidden window is occluded and never swapped
+		graphics->setClearColor(u"Main", ColorF(Color(30, 160, 70, 255)));
+		graphics->clear();
+		const String path = dir.dir() / "late.bmp";
+		graphics->requestScreenshot(path);
+		struct ReaderReset
+		{
+			~ReaderReset() { gpu::SwapChain::SetPresentedPictureReader(nullptr); }
+		} reset;
+		gpu::SwapChain::SetPresentedPictureReader([](const std::vector<uint8_t>&, uint32_t, uint32_t) { glEnable(0xFFFF); });
+		EXPECT_FALSE(graphics->present());
+		EXPECT_FALSE(std::filesystem::exists(dir.dir().nativeChild("late.bmp")));
+		gpu::SwapChain::SetPresentedPictureReader(nullptr);
+		ASSERT_TRUE(graphics->present());
+		const Image saved(path);
+		ASSERT_EQ(saved.width(), 64u);
+		EXPECT_EQ(saved.data()[0], Color(30, 160, 70, 255));
+		EXPECT_EQ(saved.data()[64 * 48 - 1], Color(30, 160, 70, 255));
 	}
 
 	TEST_F(GraphicsFixture, StateCachesMakeOneObjectPerDescriptor)
