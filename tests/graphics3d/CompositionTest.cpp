@@ -120,6 +120,40 @@ namespace orx::test
 		}
 	}
 
+	// After FXAA the G-Buffer's depth still holds the scene's: a hook there draws more meshes into
+	// "Main" tested against it.
+	TEST_F(Composition, APhaseTwoHookDrawsAgainstTheScenesDepth)
+	{
+		ASSERT_EQ(graphics->sampleDesc().count, 1u) << "FXAA marks its edges beside a single-sampled Main";
+		ASSERT_NE(scene->fxaaQuality(), 0);
+		scene->setAmbientLight(ColorF(1, 1, 1, 1));
+		const Renderer forward(defaultForwardRendererState());
+		struct Case
+		{
+			const char* name;
+			double sphereZ; // the deferred red box spans z -1..1 at the centre of the picture
+			bool sphereSeen;
+		};
+		for (const Case c : { Case{ "sphere behind the box", 6, false }, Case{ "sphere in front of the box", -6, true } })
+		{
+			SCOPED_TRACE(c.name);
+			graphics->setRenderHook(
+				[&](int32) {
+					// On the ray from the default eye (0, 4, -16) through the focus (0, 1, 0).
+					Sphere(Vec3(0, 4 - 3 * (c.sphereZ + 16) / 16, c.sphereZ), 0.5).draw(ColorF(0.1, 0.9, 0.1, 1), forward);
+					graphics->renderTargets().setRenderTargets(u"Main", u"", u"", u"G-Buffer");
+					scene->drawForward();
+				},
+				2, 0);
+			Box(Vec3(0, 1, 0), 2).draw(ColorF(0.9, 0.1, 0.1, 1), none);
+			const Image picture = frame();
+			const Color centre = picture.data()[(Height / 2) * Width + Width / 2];
+			EXPECT_EQ(centre.g > centre.r, c.sphereSeen) << int(centre.r) << ", " << int(centre.g);
+			const Color corner = picture.data()[0];
+			EXPECT_TRUE(Near(corner, FinalizedClear)) << "nothing drawn off the box and the sphere";
+		}
+	}
+
 	TEST_F(Composition, ScaledLightAccumulationStillLightsTheScene)
 	{
 		ASSERT_TRUE(graphics->setLightAccumulationScale(50));
