@@ -106,16 +106,16 @@ namespace
 	};
 
 	// FXAA of the picture the frame composed, the filter on every pixel ("Main" alone) or on the
-	// pixels marked in the G-Buffer's depth; CPU ms, waited for.
+	// pixels marked in the edge mask beside it; CPU ms, waited for.
 	double TimeFXAA(CD3D11Graphics* graphics, const bool marked)
 	{
 		D3D11RenderTargetManager& targets = graphics->renderTargets();
 		glFinish();
 		const double start = bench::ProcessCpuMs();
-		targets.setRenderTargets(u"Main", u"", u"", marked ? u"G-Buffer" : u"");
+		targets.setRenderTargets(u"Main", u"", u"", marked ? u"FXAA.Edges" : u"");
 		if (marked)
 		{
-			targets.clearDepthStencil(u"G-Buffer");
+			targets.clearDepthStencil(u"FXAA.Edges");
 		}
 		targets.setShaderResources(u"Finalized", u"");
 		OrvexEngine::GetScene()->applyFXAA();

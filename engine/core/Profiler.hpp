@@ -24,6 +24,10 @@ namespace orx
 
 		bool checkAssetChurn() override;
 
+		// The handles made and the resources released in the current frame.
+		int32 createdThisFrame() const { return m_createdHistory[0]; }
+		int32 releasedThisFrame() const { return m_releasedHistory[0]; }
+
 	private:
 		int32 m_framesInWindow = 1;
 

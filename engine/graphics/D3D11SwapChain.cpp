@@ -94,17 +94,6 @@ namespace orx
 
 	bool D3D11SwapChain::present()
 	{
-		// The picture is read before the swap: afterwards the back buffer is undefined.
-		if (m_screenshot)
-		{
-			const String path = *m_screenshot;
-			m_screenshot.reset();
-			captureScreen();
-			if (m_capture && !path.empty())
-			{
-				m_capture.save(path);
-			}
-		}
 		const int32 result = m_swapChain ? m_swapChain->present(1) : gpu::Result::Fail;
 		if (m_device)
 		{
@@ -115,12 +104,24 @@ namespace orx
 		}
 		if (result < 0)
 		{
+			// The screenshot stays asked for: the next present that succeeds takes it.
 			Log(0, u"D3D11SwapChain::present() : m_swapChain->Present() Failed");
 			return false;
 		}
 		if (result == gpu::Result::Occluded)
 		{
 			platform::time::SleepMilliseconds(13);
+		}
+		// Buffer 0 is a texture of our own, which the present leaves holding the picture.
+		if (m_screenshot)
+		{
+			const String path = *m_screenshot;
+			m_screenshot.reset();
+			captureScreen();
+			if (m_capture && !path.empty())
+			{
+				m_capture.save(path);
+			}
 		}
 		return true;
 	}

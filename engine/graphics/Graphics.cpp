@@ -207,17 +207,17 @@ namespace orx
 		runHook(1);
 		if (deferred || forward)
 		{
-			// The G-Buffer's depth is done with once the forward pass has run: FXAA marks in it the
-			// pixels its filter must see. It pairs with "Main" when both are single-sampled; with a
-			// multisampled "Main" the rasterizer would not skip the unmarked pixels anyway.
-			const bool edgeDepth = m_sample.count == 1;
-			m_renderTargets.setRenderTargets(u"Main", u"", u"", edgeDepth ? u"G-Buffer" : u"");
+			// FXAA marks the pixels its filter must see in a depth buffer of their own, made only
+			// beside a single-sampled "Main": with a multisampled one the rasterizer would not skip
+			// the unmarked pixels anyway. The G-Buffer's depth keeps the scene's for the hooks.
+			const bool edgeDepth = m_renderTargets.depthStencil(u"FXAA.Edges") != nullptr;
+			m_renderTargets.setRenderTargets(u"Main", u"", u"", edgeDepth ? u"FXAA.Edges" : u"");
 			m_renderTargets.discard(u"Main"); // FXAA writes every pixel
 			m_renderTargets.setShaderResources(u"Finalized", u"");
 			const StencilState stencil = m_depthStencilStates.stencil();
 			if (edgeDepth)
 			{
-				m_renderTargets.clearDepthStencil(u"G-Buffer");
+				m_renderTargets.clearDepthStencil(u"FXAA.Edges");
 				m_depthStencilStates.setStencil(StencilState{});
 			}
 			scene->applyFXAA();

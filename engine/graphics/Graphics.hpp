@@ -48,6 +48,11 @@ namespace orx
 		platform::gpu::Device* device() { return m_device.device(); }
 		const D3D11Device& d3d11Device() const { return m_device; }
 		const platform::gpu::SampleDesc& sampleDesc() const { return m_sample; }
+		// The state caches, for the states the passes applied last.
+		const D3D11BlendStateCache& blendStates() const { return m_blendStates; }
+		const D3D11RasterizerStates& rasterizerStates() const { return m_rasterizerStates; }
+		const D3D11DepthStencilStateCache& depthStencilStates() const { return m_depthStencilStates; }
+		const D3D11SamplerStateCache& samplerStates() const { return m_samplerStates; }
 
 	private:
 		struct Hook

@@ -163,6 +163,17 @@ namespace orx
 			return false;
 		}
 		m_depthStencils[u"G-Buffer"] = gbufferDepth;
+		// FXAA marks the pixels its filter must see in a depth buffer of their own, which only a
+		// single-sampled "Main" can be bound with; the G-Buffer's keeps the scene's depth.
+		if (sampleCount == 1)
+		{
+			auto edges = std::make_shared<D3D11DepthStencil>();
+			if (!edges->create(m_device, m_size, depthFormat, 1, 0))
+			{
+				return false;
+			}
+			m_depthStencils[u"FXAA.Edges"] = edges;
+		}
 		setRenderTargets(u"Main", u"", u"", u"Main");
 		return true;
 	}

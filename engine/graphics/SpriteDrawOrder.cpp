@@ -123,11 +123,23 @@ namespace orx
 			{
 				left = top = right = bottom = 0.0f;
 			}
-			m_cellSize = std::max(MinCell, std::max(right - left, bottom - top) / MaxCells);
 			m_originX = left;
 			m_originY = top;
-			m_columns = std::min(MaxCells + 1, static_cast<uint32>((right - left) / m_cellSize) + 1);
-			m_rows = std::min(MaxCells + 1, static_cast<uint32>((bottom - top) / m_cellSize) + 1);
+			const float width = right - left;
+			const float height = bottom - top;
+			if (std::isfinite(width) && std::isfinite(height))
+			{
+				m_cellSize = std::max(MinCell, std::max(width, height) / MaxCells);
+				m_columns = std::min(MaxCells + 1, static_cast<uint32>(width / m_cellSize) + 1);
+				m_rows = std::min(MaxCells + 1, static_cast<uint32>(height / m_cellSize) + 1);
+			}
+			else
+			{
+				// Bounds further apart than the largest float: one cell holds every draw.
+				m_cellSize = MinCell;
+				m_columns = 1;
+				m_rows = 1;
+			}
 			if (m_cells.size() < static_cast<size_t>(m_columns) * m_rows)
 			{
 				m_cells.resize(static_cast<size_t>(m_columns) * m_rows);

@@ -46,6 +46,8 @@ namespace orx
 		void set(const BlendState& state);
 		bool create(const BlendState& state);
 		size_t size() const { return m_states.size(); }
+		// The descriptor applied last.
+		const BlendState& current() const { return m_current; }
 
 	private:
 		platform::gpu::Device* m_device = nullptr;
@@ -64,6 +66,7 @@ namespace orx
 		void setStencil(const StencilState& state);
 		void setStencilValue(uint8 value);
 		const StencilState& stencil() const { return m_current.second; }
+		const DepthState& depth() const { return m_current.first; }
 		bool create(const Key& key);
 		size_t size() const { return m_states.size(); }
 
@@ -85,6 +88,8 @@ namespace orx
 		void setPS(uint32 slot, const SamplerState& state);
 		bool create(const SamplerState& state);
 		size_t size() const { return m_states.size(); }
+		// The descriptor applied last to a pixel-shader slot (0 to 3).
+		const SamplerState& currentPS(const uint32 slot) const { return m_currentPS[slot % 4]; }
 
 	private:
 		std::shared_ptr<platform::gpu::SamplerState> find(const SamplerState& state);

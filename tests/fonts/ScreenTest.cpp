@@ -1,4 +1,5 @@
 // On-screen messages: the line queue, wrapping into rows and the rows kept for drawing.
+#include <algorithm>
 #include "fonts/FontTestSupport.hpp"
 #include "engine/graphics/Screen.hpp"
 
@@ -101,4 +102,30 @@ TEST_F(FontTest, ScreenDrawsOnlyWhenAskedOrChanged)
 	screen.clear();
 	screen.draw(false, 640, 480);
 	EXPECT_EQ(screen.composedText(), u"");
+}
+
+// As many rows as 24 pixels of the client height hold, and never fewer than 5: the newest stay.
+TEST_F(FontTest, ScreenKeepsOneRowPer24PixelsOfHeightAndAtLeastFive)
+{
+	struct Case
+	{
+		int32 height;
+		size_t rows;
+	};
+	const Case cases[] = { { 1, 5 }, { 50, 5 }, { 143, 5 }, { 144, 6 }, { 167, 6 }, { 600, 25 }, { 623, 25 }, { 624, 26 } };
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.height);
+		CScreen screen;
+		for (int i = 0; i < 40; ++i)
+		{
+			screen.println(Format(i));
+		}
+		screen.draw(true, 640, c.height);
+		const String& text = screen.composedText();
+		ASSERT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')), c.rows);
+		// The oldest row kept, then the rest up to the newest.
+		EXPECT_EQ(text.substr(0, text.find(u'\n')), Format(40 - static_cast<int>(c.rows)));
+		EXPECT_EQ(text.substr(text.size() - 3), u"39\n");
+	}
 }

@@ -1,8 +1,11 @@
 // The graphics component on llvmpipe: the named targets and their clear colours, resizes, the
 // light-accumulation scale, display modes, the state caches and screenshots.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include "GraphicsFixture.hpp"
 #include <regex>
 #include "engine/api/Graphics.hpp"
@@ -10,11 +13,15 @@
 #include "engine/platform/text/Unicode.hpp"
 #include "engine/api/Image.hpp"
 #include "engine/core/OrvexEngine.hpp"
+#include "engine/core/interfaces/IOrvexLogger.hpp"
 #include "engine/graphics/Graphics.hpp"
+#include "engine/graphics/Sprite.hpp"
+#include "engine/platform/debug/DebugOutput.hpp"
 #include "engine/platform/gpu/GLContext.hpp"
 #include "engine/platform/gpu/GLFormats.hpp"
 #include "engine/platform/window/MessageBox.hpp"
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 namespace orx::test
@@ -148,7 +155,7 @@ namespace orx::test
 		EXPECT_NE(graphics->renderTargets().target(u"Main"), nullptr);
 	}
 
-	TEST_F(GraphicsFixture, ScreenshotIsReadBeforeThePresent)
+	TEST_F(GraphicsFixture, ScreenshotIsSavedByTheNextPresentOnce)
 	{
 		graphics->setClearColor(u"Main", ColorF(Color(200, 10, 90, 255)));
 		graphics->clear();
@@ -164,6 +171,30 @@ namespace orx::test
 		std::filesystem::remove(dir.dir().nativeChild("one.bmp"));
 		ASSERT_TRUE(graphics->present());
 		EXPECT_FALSE(std::filesystem::exists(dir.dir().nativeChild("one.bmp")));
+	}
+
+	// The screenshot is taken once the present has succeeded: a present that fails (here a GL
+	// error raised at the swap) writes nothing and leaves the request for the next one.
+	TEST_F(GraphicsFixture, AFailedPresentLeavesTheScreenshotPendingAndWritesNothing)
+	{
+		SDL_ShowWindow(window); // a hidden window is occluded and never swapped
+		graphics->setClearColor(u"Main", ColorF(Color(30, 160, 70, 255)));
+		graphics->clear();
+		const String path = dir.dir() / "late.bmp";
+		graphics->requestScreenshot(path);
+		struct ReaderReset
+		{
+			~ReaderReset() { gpu::SwapChain::SetPresentedPictureReader(nullptr); }
+		} reset;
+		gpu::SwapChain::SetPresentedPictureReader([](const std::vector<uint8_t>&, uint32_t, uint32_t) { glEnable(0xFFFF); });
+		EXPECT_FALSE(graphics->present());
+		EXPECT_FALSE(std::filesystem::exists(dir.dir().nativeChild("late.bmp")));
+		gpu::SwapChain::SetPresentedPictureReader(nullptr);
+		ASSERT_TRUE(graphics->present());
+		const Image saved(path);
+		ASSERT_EQ(saved.width(), 64u);
+		EXPECT_EQ(saved.data()[0], Color(30, 160, 70, 255));
+		EXPECT_EQ(saved.data()[64 * 48 - 1], Color(30, 160, 70, 255));
 	}
 
 	TEST_F(GraphicsFixture, StateCachesMakeOneObjectPerDescriptor)
@@ -344,5 +375,92 @@ namespace orx::test
 			wrong += capture.data()[i] != Color(255, 128, 0, 255);
 		}
 		EXPECT_EQ(wrong, 0u);
+	}
+}
+
+namespace orx::test
+{
+	namespace
+	{
+		std::vector<std::u16string>& LoggedLines()
+		{
+			static std::vector<std::u16string> lines;
+			return lines;
+		}
+	}
+
+	// The sprite batch starts only with its circle texture: a file that is missing or no picture
+	// gives the failure line and false.
+	TEST_F(GraphicsFixture, SpritesStartOnlyWithTheirCircleTexture)
+	{
+		const std::string shipped = [] {
+			std::ifstream in(std::string(ORVEX_SOURCE_DIR) + "/resources/engine/assets/circle.png", std::ios::binary);
+			return std::string(std::istreambuf_iterator<char>(in), {});
+		}();
+		ASSERT_FALSE(shipped.empty());
+		struct Case
+		{
+			const char* name;
+			std::optional<std::string> file;
+			bool started;
+		};
+		const Case cases[] = {
+			{ "missing", std::nullopt, false },
+			{ "not a picture", std::string("not a png"), false },
+			{ "the shipped one", shipped, true },
+		};
+		OrvexEngine::GetLogger()->open();
+		platform::debug::SetDebugOutputRecorder([](const std::u16string& text) { LoggedLines().push_back(text); });
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			std::filesystem::remove("engine/assets/circle.png");
+			if (c.file)
+			{
+				dir.dir().writeBytes("engine/assets/circle.png", *c.file);
+			}
+			LoggedLines().clear();
+			CD3D11Sprite sprite;
+			EXPECT_EQ(sprite.init(graphics->device(), graphics->getContext()), c.started);
+			const bool logged = std::any_of(LoggedLines().begin(), LoggedLines().end(), [](const std::u16string& line) {
+				return line.find(u"円テクスチャが見つかりませんでした。") != std::u16string::npos;
+			});
+			EXPECT_EQ(logged, !c.started);
+		}
+		platform::debug::SetDebugOutputRecorder(nullptr);
+	}
+
+	// A window that no GL context can be made on: neither the hardware device nor the software one
+	// starts, and the start-up fails with the box that says so (and no WARP warning).
+	TEST(GraphicsStart, WithNoDeviceAtAllTellsThatDirect3D11IsNotSupported)
+	{
+		static std::vector<std::pair<std::u16string, std::u16string>> boxes;
+		for (const char* driver : { "Hardware", "WARP" })
+		{
+			SCOPED_TRACE(driver);
+			WorkingDir dir;
+			ASSERT_TRUE(dir.entered());
+			std::filesystem::create_directories("engine");
+			dir.dir().writeBytes("engine/config.ini", std::string("[D3D11]\neDriverType = ") + driver + "\n");
+			boxes.clear();
+			platform::window::SetMessageBoxRecorder([](const std::u16string& text, const std::u16string& caption) {
+				boxes.emplace_back(text, caption);
+			});
+			ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+			gpu::SetContextAttributes();
+			SDL_Window* window = SDL_CreateWindow("no GL", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+			ASSERT_NE(window, nullptr);
+			{
+				OrvexEngine engine;
+				ASSERT_TRUE(OrvexEngine::GetConfig()->load());
+				EXPECT_FALSE(OrvexEngine::GetGraphics()->init(window, { 64, 48 }, true));
+			}
+			SDL_DestroyWindow(window);
+			SDL_Quit();
+			platform::window::SetMessageBoxRecorder(nullptr);
+			ASSERT_EQ(boxes.size(), 1u);
+			EXPECT_EQ(boxes[0].first, u"コンピューターが Direct3D 11 に対応していません");
+			EXPECT_EQ(boxes[0].second, u"初期化エラー");
+		}
 	}
 }

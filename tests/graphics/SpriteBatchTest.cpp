@@ -1,5 +1,6 @@
 // Recording and replay of the 2D batch: batches, merged runs, state queues, ring buffers, failed maps.
 #include <gtest/gtest.h>
+#include "engine/api/Graphics.hpp"
 #include "engine/base/Circle.hpp"
 #include "engine/base/Rect.hpp"
 #include "engine/core/OrvexEngine.hpp"
@@ -291,4 +292,94 @@ TEST(SpriteBatch, ValueTypesForwardThroughTheRegistry)
 	EXPECT_TRUE(sprite->hasPendingDraws());
 	sprite->flush();
 	EXPECT_FALSE(sprite->hasPendingDraws());
+}
+
+// A transform set through the component reads back as set (in float) and gives the constant
+// (sx·2/W, sy·−2/H, (2/W)·tx − 1, (−2/H)·ty + 1) for the target it is drawn into.
+TEST(SpriteBatch, ATransformReadsBackAsSetAndGivesItsConstant)
+{
+	OrvexEngine engine;
+	auto* sprite = dynamic_cast<CD3D11Sprite*>(OrvexEngine::GetSprite());
+	ASSERT_NE(sprite, nullptr);
+	ASSERT_TRUE(sprite->init(nullptr, nullptr));
+	auto recording = std::make_unique<RecordingBackend>();
+	RecordingBackend& gpu = *recording;
+	sprite->setBackend(std::move(recording));
+	struct Case
+	{
+		Vec2 scale;
+		Vec2 translation;
+		int32 width, height;
+		std::array<double, 4> read; // what getTransform gives
+		std::vector<float> constant;
+	};
+	const Case cases[] = {
+		{ { 2, 0.5 }, { 100, -30 }, 1280, 600, { 2, 0.5, 100, -30 }, { 0.003125f, -0.5f * 2 / 600, -0.84375f, 1.1f } },
+		{ { -1, 3 }, { 0.25, 7 }, 640, 480, { -1, 3, 0.25, 7 }, { -0.003125f, -0.0125f, -0.99921875f, -14.0f / 480 + 1 } },
+		// Vec2 holds doubles; the transform keeps floats.
+		{ { 0.1, 1 }, { 0, 0 }, 1000, 1000, { double(0.1f), 1, 0, 0 }, { 0.1f * 2 / 1000, -0.002f, -1, 1 } },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.scale.x << " " << c.scale.y << " " << c.translation.x << " " << c.translation.y);
+		sprite->setTransform(c.scale, c.translation);
+		EXPECT_EQ(sprite->getTransform(), c.read);
+		Rect(0, 0, 10, 10).draw(White);
+		gpu.clear();
+		gpu.width = c.width;
+		gpu.height = c.height;
+		sprite->flush();
+		ASSERT_FALSE(gpu.transforms.empty());
+		ASSERT_EQ(gpu.draws.size(), 1u);
+		const std::vector<float>& got = gpu.transforms.back();
+		ASSERT_EQ(got.size(), 4u);
+		for (int k = 0; k < 4; ++k)
+		{
+			EXPECT_NEAR(got[k], c.constant[k], 1e-6f) << "c" << k;
+		}
+	}
+	// The transform stays for the next frame: it is queued again by the reset after the flush.
+	gpu.clear();
+	sprite->flush();
+	ASSERT_EQ(gpu.transforms.size(), 1u);
+	EXPECT_NEAR(gpu.transforms[0][0], 0.1f * 2 / 1000, 1e-6f);
+}
+
+// The 2D sampler setter asks for anisotropy 4 with the anisotropic filter (85) alone.
+TEST(SpriteBatch, SamplerStatesGetAnisotropyFourOnlyForTheAnisotropicFilter)
+{
+	OrvexEngine engine;
+	auto* sprite = dynamic_cast<CD3D11Sprite*>(OrvexEngine::GetSprite());
+	ASSERT_NE(sprite, nullptr);
+	ASSERT_TRUE(sprite->init(nullptr, nullptr));
+	struct Case
+	{
+		uint32 slot;
+		int32 filter;
+		int32 address;
+		uint32 anisotropy;
+	};
+	const Case cases[] = {
+		{ 0, TextureFilter::Anisotropic, TextureAddress::Wrap, 4 },
+		{ 0, TextureFilter::MinMagMipLinear, TextureAddress::Clamp, 0 },
+		{ 1, TextureFilter::MinMagMipPoint, TextureAddress::Mirror, 0 },
+		{ 1, TextureFilter::Anisotropic, TextureAddress::Border, 4 },
+		{ 0, 0xD5, TextureAddress::Wrap, 0 }, // the comparison form of the anisotropic filter
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "slot " << c.slot << " filter " << c.filter);
+		if (c.slot == 0)
+		{
+			Graphics2D::SetSamplerState(c.filter, c.address);
+		}
+		else
+		{
+			Graphics2D::SetSamplerState(c.slot, c.filter, c.address);
+		}
+		const SamplerState got = sprite->getSamplerState(c.slot);
+		EXPECT_EQ(got.maxAnisotropy, c.anisotropy);
+		EXPECT_EQ(got.addressMode, c.address);
+		EXPECT_EQ(got.filter, c.filter);
+	}
 }

@@ -1,6 +1,7 @@
 // Regrouping 2D draws by kind: which draws join, which keep their order, and that no two draws
 // that may share a pixel ever change places.
 #include <gtest/gtest.h>
+#include <cfloat>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -141,6 +142,45 @@ TEST(SpriteDrawOrder, JoinsDrawsOfAKindUnlessAnotherKindLiesBetweenOnTheirPixels
 			recorded = recorded && c.order[k] == k;
 		}
 		EXPECT_EQ(order.regroup(), !recorded);
+		EXPECT_EQ(order.order(), c.order);
+		EXPECT_EQ(order.groups().size(), c.groups);
+		ExpectSound(order, c.draws);
+	}
+}
+
+// Finite bounds further apart than the largest float: the grid falls back to one cell, where the
+// draws are still compared by their bounds. The program built with UBSan's float-cast-overflow
+// check ("ubsan.") stops at a conversion out of range.
+TEST(SpriteDrawOrder, BoundsSpanningMoreThanTheLargestFloatShareOneCell)
+{
+	struct Case
+	{
+		const char* name;
+		std::vector<Input> draws;
+		std::vector<uint32> order;
+		size_t groups;
+	};
+	const Case cases[] = {
+		{ "corner to corner, apart",
+			{ { 0, 6, Box(-3e38f, -3e38f, 10, 10) }, { 1, 6, Box(0, 0, 10, 10) }, { 0, 6, Box(3e38f, 3e38f, 10, 10) } },
+			{ 0, 2, 1 }, 2 },
+		{ "wide: a bar across both keeps its place",
+			{ { 0, 6, { -3e38f, 0, -2.9e38f, 10 } }, { 1, 6, { -3e38f, 5, 3e38f, 8 } }, { 0, 6, { 2.9e38f, 0, 3e38f, 10 } } },
+			{ 0, 1, 2 }, 3 },
+		{ "tall: apart from the column in the middle",
+			{ { 0, 6, { 0, -3e38f, 10, -2.9e38f } }, { 1, 6, Box(100, 0, 10, 10) }, { 0, 6, { 0, 2.9e38f, 10, 3e38f } } },
+			{ 0, 2, 1 }, 2 },
+		{ "the largest floats themselves",
+			{ { 0, 6, { -FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX } }, { 1, 6, Box(0, 0, 1, 1) },
+				{ 0, 6, { FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX } } },
+			{ 0, 2, 1 }, 2 },
+	};
+	SpriteDrawOrder order;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		Fill(order, c.draws);
+		order.regroup();
 		EXPECT_EQ(order.order(), c.order);
 		EXPECT_EQ(order.groups().size(), c.groups);
 		ExpectSound(order, c.draws);

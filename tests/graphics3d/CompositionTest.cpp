@@ -120,6 +120,40 @@ namespace orx::test
 		}
 	}
 
+	// After FXAA the G-Buffer's depth still holds the scene's: a hook there draws more meshes into
+	// "Main" tested against it.
+	TEST_F(Composition, APhaseTwoHookDrawsAgainstTheScenesDepth)
+	{
+		ASSERT_EQ(graphics->sampleDesc().count, 1u) << "FXAA marks its edges beside a single-sampled Main";
+		ASSERT_NE(scene->fxaaQuality(), 0);
+		scene->setAmbientLight(ColorF(1, 1, 1, 1));
+		const Renderer forward(defaultForwardRendererState());
+		struct Case
+		{
+			const char* name;
+			double sphereZ; // the deferred red box spans z -1..1 at the centre of the picture
+			bool sphereSeen;
+		};
+		for (const Case c : { Case{ "sphere behind the box", 6, false }, Case{ "sphere in front of the box", -6, true } })
+		{
+			SCOPED_TRACE(c.name);
+			graphics->setRenderHook(
+				[&](int32) {
+					// On the ray from the default eye (0, 4, -16) through the focus (0, 1, 0).
+					Sphere(Vec3(0, 4 - 3 * (c.sphereZ + 16) / 16, c.sphereZ), 0.5).draw(ColorF(0.1, 0.9, 0.1, 1), forward);
+					graphics->renderTargets().setRenderTargets(u"Main", u"", u"", u"G-Buffer");
+					scene->drawForward();
+				},
+				2, 0);
+			Box(Vec3(0, 1, 0), 2).draw(ColorF(0.9, 0.1, 0.1, 1), none);
+			const Image picture = frame();
+			const Color centre = picture.data()[(Height / 2) * Width + Width / 2];
+			EXPECT_EQ(centre.g > centre.r, c.sphereSeen) << int(centre.r) << ", " << int(centre.g);
+			const Color corner = picture.data()[0];
+			EXPECT_TRUE(Near(corner, FinalizedClear)) << "nothing drawn off the box and the sphere";
+		}
+	}
+
 	TEST_F(Composition, ScaledLightAccumulationStillLightsTheScene)
 	{
 		ASSERT_TRUE(graphics->setLightAccumulationScale(50));
@@ -204,6 +238,74 @@ namespace orx::test
 			frame();
 			EXPECT_TRUE(lightCleared);
 			EXPECT_TRUE(mainCleared);
+		}
+	}
+}
+
+namespace orx::test
+{
+	// The hardware device's path: "Main" and its depth with four samples a pixel.
+	class FourSampleComposition : public Composition
+	{
+	protected:
+		void beforeInit() override { gpu::SetRendererTakenForHardware(true); }
+
+		void TearDown() override
+		{
+			Composition::TearDown();
+			gpu::SetRendererTakenForHardware(false);
+		}
+	};
+
+	// FXAA writes the whole of a multisampled "Main" too, whose clear is dropped for it: after a
+	// frame that left a colour of its own in every target, each kind of frame is, pixel for
+	// pixel, the frame it is after an empty one, and nothing of that colour is left.
+	TEST_F(FourSampleComposition, AFrameAfterAFullOneShowsNoStalePixel)
+	{
+		ASSERT_TRUE(graphics->d3d11Device().isHardware());
+		ASSERT_EQ(graphics->sampleDesc().count, 4u);
+		scene->setAmbientLight(ColorF(1, 1, 1, 1));
+		const Renderer forward(defaultForwardRendererState());
+		const Color stale(250, 0, 250, 255);
+		const auto everything = [&] {
+			Box(Vec3(0, 1, 0), 40).draw(ColorF(0.9, 0.5, 0.1, 1), none);
+			Box(Vec3(0, 1, 0), 30).draw(ColorF(0.1, 0.5, 0.9, 1), forward);
+			Rect(0, 0, Width, Height).draw(stale);
+		};
+		struct Case
+		{
+			const char* name;
+			std::function<void()> draw;
+		};
+		const Case cases[] = {
+			{ "deferred", [] { Sphere(Vec3(0, 1, 0), 2).draw(ColorF(0.2, 0.9, 0.2, 1), none); } },
+			{ "forward only", [&] { Sphere(Vec3(0, 1, 0), 2).draw(ColorF(0.2, 0.9, 0.2, 1), forward); } },
+			{ "a hook alone", [&] { graphics->setRenderHook([](int32) {}, 2, 0); } },
+			{ "2D only", [] { Rect(10, 10, 20, 20).draw(Color(0, 255, 0, 255)); } },
+			{ "nothing", [] {} },
+		};
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			frame();
+			c.draw();
+			const Image afterEmpty = frame();
+			everything();
+			frame();
+			c.draw();
+			const Image afterFull = frame();
+			graphics->setRenderHook(RenderHook(), 2, 0);
+			ASSERT_EQ(afterFull.width(), static_cast<uint32>(Width));
+			ASSERT_EQ(afterEmpty.width(), afterFull.width());
+			size_t differing = 0;
+			size_t staleLeft = 0;
+			for (size_t i = 0; i < size_t(Width) * Height; ++i)
+			{
+				differing += std::memcmp(&afterEmpty.data()[i], &afterFull.data()[i], sizeof(Color)) != 0;
+				staleLeft += Near(afterFull.data()[i], stale);
+			}
+			EXPECT_EQ(differing, 0u);
+			EXPECT_EQ(staleLeft, 0u);
 		}
 	}
 }

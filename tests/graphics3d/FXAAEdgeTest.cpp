@@ -1,6 +1,6 @@
 // FXAA on a single-sampled "Main", where the filter runs only on the pixels its edge test marks
-// in the G-Buffer's depth: the picture must be, byte for byte, the one the filter gives when it
-// runs on every pixel.
+// in a depth buffer of its own: the picture must be, byte for byte, the one the filter gives
+// when it runs on every pixel.
 #include <cstring>
 #include <string>
 #include "SceneFixture.hpp"

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include "SceneFixture.hpp"
+#include "engine/api/Renderer.hpp"
 #include "engine/api/Scene3D.hpp"
+#include "engine/core/Profiler.hpp"
 #include "engine/graphics/Mesh.hpp"
 #include "engine/graphics/MeshGenerators.hpp"
 #include "engine/platform/debug/DebugOutput.hpp"
@@ -154,5 +156,109 @@ namespace orx::test
 		EXPECT_NEAR(ray.direction.x, 0, 1e-5);
 		EXPECT_NEAR(ray.direction.y, -3 / length, 1e-5);
 		EXPECT_NEAR(ray.direction.z, 16 / length, 1e-5);
+	}
+}
+
+namespace orx::test
+{
+	// The states a pass hands the graphics component for a renderer: the forward pass blends as
+	// the renderer says, the deferred one never blends; anisotropy 4 goes with filter 85 alone;
+	// the depth write mask follows depthWrite.
+	TEST_F(SceneFixture, PassesApplyARenderersStateAsTheyDrawWithIt)
+	{
+		constexpr int32 ComparisonAnisotropic = 0xD5;
+		const BlendState additive{ true, BlendValue::One, BlendValue::One, BlendValue::OpAdd };
+		const BlendState off{ false, BlendValue::SrcAlpha, BlendValue::InvSrcAlpha, BlendValue::OpAdd };
+		struct Case
+		{
+			const char* name;
+			int32 pipeline;
+			BlendState blend;
+			int32 filter;
+			int32 address;
+			bool depthTest;
+			bool depthWrite;
+			int32 rasterizer;
+			BlendState appliedBlend;
+			uint32 anisotropy;
+		};
+		const Case cases[] = {
+			{ "forward, additive, anisotropic", RendererPipeline::Forward, additive, TextureFilter::Anisotropic,
+				TextureAddress::Clamp, true, true, 1, additive, 4 },
+			{ "forward, blending off, linear, no depth writes", RendererPipeline::Forward, off, TextureFilter::MinMagMipLinear,
+				TextureAddress::Wrap, true, false, 3, off, 0 },
+			{ "deferred ignores the renderer's blend", RendererPipeline::Deferred, additive, TextureFilter::Anisotropic,
+				TextureAddress::Mirror, false, false, 2, off, 4 },
+			{ "deferred, another anisotropic filter gets none", RendererPipeline::Deferred, additive, ComparisonAnisotropic,
+				TextureAddress::Wrap, true, true, 4, off, 0 },
+		};
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			RendererState state = defaultDeferredRendererState();
+			state.pipeline = c.pipeline;
+			state.blend = c.blend;
+			state.filter = c.filter;
+			state.address = c.address;
+			state.depthTest = c.depthTest;
+			state.depthWrite = c.depthWrite;
+			state.rasterizer = c.rasterizer;
+			const Renderer renderer(state);
+			EXPECT_EQ(renderer.getState().filter, c.filter) << "the renderer keeps its filter as given";
+			Box(Vec3(0, 1, 0), 2).draw(ColorF(0.5, 0.5, 0.5, 1), renderer);
+			D3D11RenderTargetManager& targets = graphics->renderTargets();
+			if (c.pipeline == RendererPipeline::Forward)
+			{
+				ASSERT_TRUE(scene->hasForwardDraws());
+				targets.setRenderTargets(u"Finalized", u"", u"", u"G-Buffer");
+				scene->drawForward();
+			}
+			else
+			{
+				ASSERT_TRUE(scene->hasDeferredDraws());
+				targets.setRenderTargets(u"G-Buffer.Albedo", u"G-Buffer.Depth", u"G-Buffer.Normal", u"G-Buffer");
+				scene->drawDeferredGeometry();
+			}
+			EXPECT_EQ(graphics->blendStates().current(), c.appliedBlend);
+			EXPECT_EQ(graphics->samplerStates().currentPS(0), (SamplerState{ c.anisotropy, c.address, c.filter }));
+			EXPECT_EQ(graphics->depthStencilStates().depth(), (DepthState{ c.depthTest, c.depthWrite ? 1 : 0 }));
+			EXPECT_EQ(graphics->rasterizerStates().current(), static_cast<uint32>(c.rasterizer));
+			graphics->clear();
+		}
+	}
+
+	// Every Mesh made from an object counts one created resource with the profiler, a failed one
+	// (holding the Null Mesh) included; only a mesh of its own counts a release when it goes.
+	TEST_F(SceneFixture, EveryMeshMadeCountsOneCreatedResource)
+	{
+		auto* profiler = dynamic_cast<CProfiler*>(OrvexEngine::GetProfiler());
+		ASSERT_NE(profiler, nullptr);
+		MeshObject noIndices = createBoxMesh(Vec3(1, 1, 1), false);
+		noIndices.indices.clear();
+		MeshObject noVertices = createBoxMesh(Vec3(1, 1, 1), false);
+		noVertices.vertices.clear();
+		struct Case
+		{
+			const char* name;
+			MeshObject object;
+			bool made;
+		};
+		const Case cases[] = {
+			{ "a box", createBoxMesh(Vec3(1, 1, 1), false), true },
+			{ "no indices", noIndices, false },
+			{ "no vertices", noVertices, false },
+		};
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			const int32 created = profiler->createdThisFrame();
+			const int32 released = profiler->releasedThisFrame();
+			{
+				const Mesh mesh(c.object);
+				EXPECT_EQ(mesh.id() != 0, c.made);
+				EXPECT_EQ(profiler->createdThisFrame(), created + 1);
+			}
+			EXPECT_EQ(profiler->releasedThisFrame(), released + (c.made ? 1 : 0));
+		}
 	}
 }
