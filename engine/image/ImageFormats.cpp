@@ -127,12 +127,12 @@ namespace orx
 			return Image();
 		}
 
-		// The library readers say nothing of their own when a file is damaged.
+		// The library readers say nothing of their own; a refusal leaves a debug line.
 		const auto checked = [&path](Image image, const char16_t* readerName)
 		{
 			if (!image)
 			{
-				imagebytes::LogDamaged(readerName, path);
+				Log(imagebytes::RefusalLevel, String(readerName) + u" : ファイル\"" + path + u"\" を読み込めませんでした。");
 			}
 			return image;
 		};

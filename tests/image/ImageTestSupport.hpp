@@ -130,6 +130,9 @@ namespace orx::test
 
 		size_t count() const { return Lines().size(); }
 
+		// The latest line, empty when there is none.
+		std::string last() const { return Lines().empty() ? std::string() : Lines().back(); }
+
 	private:
 		static std::vector<std::string>& Lines()
 		{
