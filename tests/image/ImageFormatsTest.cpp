@@ -353,6 +353,27 @@ TEST(ImageFormats, WritersLeaveAnExistingFileWhenTheyFail)
 	}
 }
 
+// Every writer goes through a part file beside its target; when that cannot be opened, the one
+// line names the file the caller asked for.
+TEST(ImageFormats, AWriterThatCannotOpenItsFileNamesThatFile)
+{
+	LogCapture log;
+	ASSERT_TRUE(OrvexEngine::GetGDIPlus()->init());
+	TempDir dir;
+	for (const char* name : { "a.bmp", "a.tga", "a.ppm", "a.dds", "a.png", "a.jpg", "a.jp2", "a.webp", "a.gif", "a.tif" })
+	{
+		SCOPED_TRACE(name);
+		std::filesystem::create_directory(dir.nativeChild(std::string(name) + ".part"));
+		const size_t before = log.count();
+		EXPECT_FALSE(Pattern(3, 3).save(dir / name));
+		EXPECT_EQ(log.count(), before + 1) << log.text();
+		EXPECT_EQ(log.last(), "[fail]BinaryWriter \"" + dir.nativeChild(name) + "\" のオープンに失敗しました。\n") << log.last();
+	}
+	std::filesystem::create_directory(dir.nativeChild("own.gif.part"));
+	EXPECT_FALSE(saveGIF(Pattern(3, 3), dir / "own.gif", false));
+	EXPECT_EQ(log.last(), "[fail]BinaryWriter \"" + dir.nativeChild("own.gif") + "\" のオープンに失敗しました。\n") << log.last();
+}
+
 TEST(ImageFormats, WrittenBytes)
 {
 	TempDir dir;
