@@ -67,7 +67,7 @@ namespace orx
 			std::vector<imaging::Frame> decoded;
 			const bool ok = DecodeFrames(bytes, maxFrames, decoded);
 			framesRead = static_cast<int64>(decoded.size());
-			if (!ok)
+			if (!ok || decoded.empty())
 			{
 				return false;
 			}
