@@ -41,7 +41,7 @@ namespace orx
 
 		void LogBadFile(const FilePath& path, const char16_t* why)
 		{
-			Log(1, Format(u"Wave::load() : ファイル\"", path, u"\" を読み込めませんでした (", why, u")。"));
+			Log(6, Format(u"Wave::load() : ファイル\"", path, u"\" を読み込めませんでした (", why, u")。"));
 		}
 
 		int16 FloatToSample(const float value)

@@ -9,6 +9,68 @@
 
 namespace orx
 {
+	namespace
+	{
+		// What FFmpeg said, for the debug output level only.
+		void LogReason(const FilePath& path, const std::string& reason)
+		{
+			if (!reason.empty())
+			{
+				Log(6, Format(u"IOrvexMF: ファイル\"", path, u"\" (", platform::text::FromUTF8(reason), u")"));
+			}
+		}
+
+		// The lines of the step that failed: within a step, the failing part and each after it log, then
+		// the step itself.
+		void LogTranscodeFailure(const platform::media::TranscodeStep step, const int32 mode)
+		{
+			using platform::media::TranscodeStep;
+			switch (step)
+			{
+			case TranscodeStep::SourceContext:
+			case TranscodeStep::SourceFile:
+			case TranscodeStep::SourceAudio:
+				Log(1, step == TranscodeStep::SourceContext ? u"Failed: MFCreateSourceResolver()"
+					: step == TranscodeStep::SourceFile ? u"Failed: CreateObjectFromURL()" : u"Failed: QueryInterface()");
+				Log(1, u"Failed: CreateMediaSource()");
+				Log(1, u"OpenFile に失敗しました。");
+				return;
+			case TranscodeStep::NoEncoder:
+				// AAC's output is made by hand; WMA's and MP3's are looked for among the encoders first.
+				if (mode != 0)
+				{
+					for (const char16_t* part : { u"MFTranscodeGetAudioOutputAvailableTypes()", u"GetElementCount()",
+							 u"GetElement()", u"QueryInterface()", u"MFCreateAttributes()", u"CopyAllItems()" })
+					{
+						Log(1, String(u"Failed: ") + part + (mode == 1 ? u" WMA" : u" MP3"));
+					}
+				}
+				Log(1, u"configureAudioOutput に失敗しました。");
+				return;
+			case TranscodeStep::AudioOutput:
+				Log(1, u"configureAudioOutput に失敗しました。");
+				return;
+			case TranscodeStep::Container:
+				// The container type is the mode's: a mode without one fails on setting it.
+				Log(1, u"Failed: SetGUID()");
+				Log(1, u"Failed: SetUINT32()");
+				Log(1, u"configureContainer に失敗しました。");
+				return;
+			case TranscodeStep::Output:
+				Log(1, u"Failed: MFCreateTranscodeTopology()");
+				Log(1, u"Failed: SetTopology()");
+				Log(1, u"encodeToFile に失敗しました。");
+				return;
+			case TranscodeStep::OutputPath:
+			case TranscodeStep::Session:
+			case TranscodeStep::None:
+			default:
+				Log(1, u"encodeToFile に失敗しました。");
+				return;
+			}
+		}
+	}
+
 	CMF::~CMF()
 	{
 		for (Optional<bool>& answer : m_canEncode)
@@ -59,9 +121,21 @@ namespace orx
 		}
 		platform::media::DecodedAudio decoded;
 		std::string error;
-		if (!platform::media::Decode(platform::text::ToNativePath(path), decoded, error))
+		switch (platform::media::Decode(platform::text::ToNativePath(path), decoded, error))
 		{
-			Log(1, Format(u"fail: loadFile \"", path, u"\" (", platform::text::FromUTF8(error), u")"));
+		case platform::media::DecodeResult::Decoded:
+			break;
+		case platform::media::DecodeResult::NotOpened:
+			Log(1, u"fail: MFCreateSourceReaderFromURL");
+			LogReason(path, error);
+			return Wave();
+		case platform::media::DecodeResult::Failed:
+			Log(1, u"fail: loadFile");
+			LogReason(path, error);
+			return Wave();
+		case platform::media::DecodeResult::Empty:
+		default:
+			LogReason(path, error);
 			return Wave();
 		}
 		Wave wave(decoded.frames.size() / 2, decoded.sampleRate);
@@ -84,13 +158,14 @@ namespace orx
 		bool result = false;
 		if (wave.save(temporaryWave, AudioFormat::WAVE))
 		{
-			std::string error;
+			platform::media::TranscodeFailure failure;
 			FileSystem::CreateParentDirectories(outputPath);
 			result = platform::media::Transcode(platform::text::ToNativePath(temporaryWave),
-				platform::text::ToNativePath(outputPath), mode, quality, error);
+				platform::text::ToNativePath(outputPath), mode, quality, failure);
 			if (!result)
 			{
-				Log(1, Format(u"encodeToFile に失敗しました。 (", platform::text::FromUTF8(error), u")"));
+				LogTranscodeFailure(failure.step, mode);
+				LogReason(outputPath, failure.reason);
 			}
 		}
 		FileSystem::Remove(temporaryWave);

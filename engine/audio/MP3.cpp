@@ -39,7 +39,7 @@ namespace orx
 
 		void LogFailure(const FilePath& path, const char16_t* why)
 		{
-			Log(1, Format(u"MP3: ファイル\"", path, u"\" をデコードできませんでした (", why, u")。"));
+			Log(6, Format(u"MP3: ファイル\"", path, u"\" をデコードできませんでした (", why, u")。"));
 		}
 	}
 

@@ -1,4 +1,5 @@
-// CGDIPlus: GIF and TIFF files, and animated GIFs spliced from single-frame encodings.
+// CGDIPlus: GIF and TIFF files (and every other picture the engine reads), and animated GIFs spliced
+// from single-frame encodings.
 #include "engine/image/GDIPlus.hpp"
 #include <cstring>
 #include "engine/api/Log.hpp"
@@ -26,18 +27,6 @@ namespace orx
 			return imaging::DecodeFrames(bytes, maxFrames, ImageMaxPixels, MaxFramesBytes, frames);
 		}
 
-		bool ReadFrames(const FilePath& path, const size_t maxFrames, std::vector<imaging::Frame>& frames)
-		{
-			BinaryReader reader(path);
-			if (!reader.isOpened())
-			{
-				return false;
-			}
-			const std::vector<uint8> bytes = reader.readAll();
-			reader.close();
-			return DecodeFrames(bytes, maxFrames, frames);
-		}
-
 		// A frame in GDI+'s byte order, B, G, R, A, becomes an RGBA Image.
 		void ToImage(const imaging::Frame& frame, Image& image)
 		{
@@ -48,6 +37,46 @@ namespace orx
 			}
 			std::memcpy(image.data(), frame.bgra.data(), image.sizeBytes());
 			image.swapRB();
+		}
+
+		// The pictures of a file: every frame of a GIF or TIFF (at most maxFrames, 0 for all), the one
+		// picture of any other format the engine reads. False for a file that cannot be read, and then
+		// framesRead counts the frames of a GIF or TIFF read before the damage (-1 for other files).
+		bool ReadPictures(const FilePath& path, const size_t maxFrames, std::vector<Image>& pictures, int64& framesRead)
+		{
+			framesRead = -1;
+			pictures.clear();
+			BinaryReader reader(path);
+			if (!reader.isOpened())
+			{
+				return false;
+			}
+			const ImageFormat format = detectImageFormat(reader);
+			if (format != ImageFormat::GIF && format != ImageFormat::TIFF)
+			{
+				Image single = decodeImageFile(reader, format, path);
+				if (!single)
+				{
+					return false;
+				}
+				pictures.push_back(std::move(single));
+				return true;
+			}
+			const std::vector<uint8> bytes = reader.readAll();
+			reader.close();
+			std::vector<imaging::Frame> decoded;
+			const bool ok = DecodeFrames(bytes, maxFrames, decoded);
+			framesRead = static_cast<int64>(decoded.size());
+			if (!ok || decoded.empty())
+			{
+				return false;
+			}
+			pictures.resize(decoded.size());
+			for (size_t f = 0; f < decoded.size(); ++f)
+			{
+				ToImage(decoded[f], pictures[f]);
+			}
+			return true;
 		}
 
 		constexpr uint8 ApplicationExtension[19] = {
@@ -96,23 +125,24 @@ namespace orx
 
 	std::pair<uint32, uint32> CGDIPlus::getImageSize(const FilePath& path)
 	{
-		std::vector<imaging::Frame> frames;
-		if (!ReadFrames(path, 1, frames))
+		std::vector<Image> pictures;
+		int64 framesRead = 0;
+		if (!ReadPictures(path, 1, pictures, framesRead))
 		{
 			return { 0, 0 };
 		}
-		return { frames[0].width, frames[0].height };
+		return { pictures[0].width(), pictures[0].height() };
 	}
 
 	Image CGDIPlus::load(const FilePath& path)
 	{
-		std::vector<imaging::Frame> frames;
-		Image image;
-		if (ReadFrames(path, 1, frames))
+		std::vector<Image> pictures;
+		int64 framesRead = 0;
+		if (!ReadPictures(path, 1, pictures, framesRead))
 		{
-			ToImage(frames[0], image);
+			return Image();
 		}
-		return image;
+		return std::move(pictures[0]);
 	}
 
 	bool CGDIPlus::saveWithGDIPlusEncoder(const Optional<imaging::ClassId>& encoder, const FilePath& path, const Image& image)
@@ -165,44 +195,19 @@ namespace orx
 
 	bool CGDIPlus::loadFrames(const FilePath& path, std::vector<Image>& frames)
 	{
-		BinaryReader reader(path);
-		if (!reader.isOpened())
-		{
-			return false;
-		}
-		const ImageFormat format = detectImageFormat(reader);
-		if (format == ImageFormat::Unknown)
-		{
-			return false;
-		}
-		if (format != ImageFormat::GIF && format != ImageFormat::TIFF)
-		{
-			// Other formats hold one frame.
-			reader.close();
-			Image single = Image::load(path);
-			if (!single)
-			{
-				return false;
-			}
-			frames.resize(1);
-			frames[0] = std::move(single);
-			return true;
-		}
-		const std::vector<uint8> bytes = reader.readAll();
-		reader.close();
-		std::vector<imaging::Frame> decoded;
-		if (!DecodeFrames(bytes, 0, decoded))
+		std::vector<Image> pictures;
+		int64 framesRead = 0;
+		if (!ReadPictures(path, 0, pictures, framesRead))
 		{
 			// A file of several frames whose later one is damaged is not passed off as its first.
-			Log(1, u"IOrvexGDIPlus::loadFrames() : ファイル\"" + path + u"\" の " + Format(decoded.size() + 1)
-				+ u" 枚目のフレームを読み込めませんでした。");
+			if (framesRead >= 0)
+			{
+				Log(1, u"IOrvexGDIPlus::loadFrames() : ファイル\"" + path + u"\" の " + Format(framesRead + 1)
+					+ u" 枚目のフレームを読み込めませんでした。");
+			}
 			return false;
 		}
-		frames.resize(decoded.size());
-		for (size_t f = 0; f < decoded.size(); ++f)
-		{
-			ToImage(decoded[f], frames[f]);
-		}
+		frames = std::move(pictures);
 		return true;
 	}
 

@@ -31,10 +31,13 @@ namespace orx::imagebytes
 		Store16(p + 2, v >> 16);
 	}
 
-	// The one line a reader writes for a file that is shorter than its header says or inconsistent.
+	// Debug level: a refusal says nothing in the default log, its reason shows at the debug output level.
+	inline constexpr int32 RefusalLevel = 6;
+
+	// The reason a reader gives for a file that is shorter than its header says or inconsistent.
 	inline void LogDamaged(const char16_t* reader, const String& path)
 	{
-		Log(1, String(reader) + u" : ファイル\"" + path + u"\" が壊れているか途中で切れています。");
+		Log(RefusalLevel, String(reader) + u" : ファイル\"" + path + u"\" が壊れているか途中で切れています。");
 	}
 
 	// Exactly count bytes from position, checked against the file size before anything is allocated.

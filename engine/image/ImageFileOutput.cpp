@@ -1,6 +1,8 @@
 // ImageFileOutput: write beside, then rename.
 #include "engine/image/ImageFileOutput.hpp"
+#include "engine/api/Log.hpp"
 #include "engine/base/FileSystem.hpp"
+#include "engine/platform/text/Unicode.hpp"
 
 namespace orx
 {
@@ -8,14 +10,18 @@ namespace orx
 		: m_path(path)
 		, m_partPath(path + u".part")
 	{
-		m_writer.open(m_partPath, OpenMode::Trunc);
+		FileSystem::CreateParentDirectories(m_partPath);
+		if (!m_file.open(platform::text::ToNativePath(m_partPath), platform::file::OpenMode::WriteTruncate))
+		{
+			Log(1, u"BinaryWriter \"" + path + u"\" のオープンに失敗しました。");
+		}
 	}
 
 	ImageFileOutput::~ImageFileOutput()
 	{
-		if (!m_committed && m_writer.isOpened())
+		if (!m_committed && m_file.isOpen())
 		{
-			m_writer.close();
+			m_file.close();
 			FileSystem::Remove(m_partPath);
 		}
 	}
@@ -26,7 +32,7 @@ namespace orx
 		{
 			return;
 		}
-		if (m_writer.write(data, static_cast<int64>(size)) != static_cast<int64>(size))
+		if (m_file.write(data, static_cast<int64>(size)) != static_cast<int64>(size))
 		{
 			m_failed = true;
 		}
@@ -34,11 +40,11 @@ namespace orx
 
 	bool ImageFileOutput::commit()
 	{
-		if (!m_writer.isOpened())
+		if (!m_file.isOpen())
 		{
 			return false;
 		}
-		m_writer.close();
+		m_file.close();
 		m_committed = true;
 		if (m_failed || !FileSystem::Rename(m_partPath, m_path, true))
 		{

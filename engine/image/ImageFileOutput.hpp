@@ -1,15 +1,16 @@
 // ImageFileOutput: an image file written beside its target and moved into place only when every byte
 // was written, so that a failed write never destroys the file that was there.
 #pragma once
-#include "engine/base/BinaryWriter.hpp"
 #include "engine/base/String.hpp"
+#include "engine/platform/file/File.hpp"
 
 namespace orx
 {
 	class ImageFileOutput
 	{
 	public:
-		// Opens "<path>.part"; the BinaryWriter logs its own failure.
+		// Opens "<path>.part" (missing parent folders are made); a failure is logged under path itself,
+		// as a BinaryWriter on path would log it.
 		explicit ImageFileOutput(const FilePath& path);
 
 		// Removes the part file when commit was not reached.
@@ -18,7 +19,7 @@ namespace orx
 		ImageFileOutput(const ImageFileOutput&) = delete;
 		ImageFileOutput& operator=(const ImageFileOutput&) = delete;
 
-		bool isOpened() const { return m_writer.isOpened(); }
+		bool isOpened() const { return m_file.isOpen(); }
 
 		// A short write is remembered and makes commit fail.
 		void write(const void* data, size_t size);
@@ -31,7 +32,7 @@ namespace orx
 
 		FilePath m_partPath;
 
-		BinaryWriter m_writer;
+		platform::file::File m_file;
 
 		bool m_failed = false;
 

@@ -118,6 +118,38 @@ namespace orx
 		}
 	}
 
+	Image decodeImageFile(BinaryReader& reader, const ImageFormat format, const FilePath& path)
+	{
+		switch (format)
+		{
+		case ImageFormat::DDS:
+			return ddsIO::load(reader);
+		case ImageFormat::JPEG:
+			return decodeJPEG(reader);
+		case ImageFormat::JPEG2000:
+			return decodeJPEG2000(reader);
+		case ImageFormat::WebP:
+			return decodeWebP(reader);
+		case ImageFormat::BMP:
+			return decodeBMP(reader);
+		case ImageFormat::TGA:
+			return decodeTGA(reader);
+		case ImageFormat::PNG:
+			reader.close();
+			return decodePNG(path);
+		case ImageFormat::GIF:
+		case ImageFormat::TIFF:
+			reader.close();
+			return decodeByGDIPlus(path);
+		case ImageFormat::PPM:
+			reader.close();
+			return decodePPM(path);
+		case ImageFormat::Unknown:
+		default:
+			return Image();
+		}
+	}
+
 	Image Image::load(const FilePath& path)
 	{
 		BinaryReader reader(path);
@@ -126,45 +158,21 @@ namespace orx
 			Log(1, u"Image::load() : ファイル\"" + path + u"\" を開けませんでした。");
 			return Image();
 		}
-
-		// The library readers say nothing of their own when a file is damaged.
-		const auto checked = [&path](Image image, const char16_t* readerName)
+		const ImageFormat format = detectImageFormat(reader);
+		if (format == ImageFormat::Unknown)
 		{
-			if (!image)
-			{
-				imagebytes::LogDamaged(readerName, path);
-			}
-			return image;
-		};
-
-		switch (detectImageFormat(reader))
-		{
-		case ImageFormat::DDS:
-			return ddsIO::load(reader);
-		case ImageFormat::JPEG:
-			return checked(decodeJPEG(reader), u"decodeJPEG()");
-		case ImageFormat::JPEG2000:
-			return checked(decodeJPEG2000(reader), u"decodeJPEG2000()");
-		case ImageFormat::WebP:
-			return checked(decodeWebP(reader), u"decodeWebP()");
-		case ImageFormat::BMP:
-			return decodeBMP(reader);
-		case ImageFormat::TGA:
-			return decodeTGA(reader);
-		case ImageFormat::PNG:
-			reader.close();
-			return checked(decodePNG(path), u"decodePNG()");
-		case ImageFormat::GIF:
-		case ImageFormat::TIFF:
-			reader.close();
-			return checked(decodeByGDIPlus(path), u"decodeByGDIPlus()");
-		case ImageFormat::PPM:
-			reader.close();
-			return decodePPM(path);
-		case ImageFormat::Unknown:
-		default:
 			Log(1, u"Image::load() : ファイル\"" + path + u"\" 不明な画像フォーマットです。");
 			return Image();
 		}
+		Image image = decodeImageFile(reader, format, path);
+		// The library readers say nothing of their own; a refusal leaves a debug line. The engine's
+		// own readers give their reasons themselves.
+		const bool library = format == ImageFormat::JPEG || format == ImageFormat::JPEG2000 || format == ImageFormat::WebP
+			|| format == ImageFormat::PNG || format == ImageFormat::GIF || format == ImageFormat::TIFF;
+		if (!image && library)
+		{
+			Log(imagebytes::RefusalLevel, u"Image::load() : ファイル\"" + path + u"\" を読み込めませんでした。");
+		}
+		return image;
 	}
 }

@@ -26,6 +26,10 @@ namespace orx
 	// From the lower-case extension; anything unknown gives Unknown.
 	ImageFormat imageFormatFromExtension(const FilePath& path);
 
+	// The picture of an open file of a known format through that format's reader; path names the file
+	// for the readers that open it themselves (the reader is closed for them). Nothing is logged here.
+	Image decodeImageFile(BinaryReader& reader, ImageFormat format, const FilePath& path);
+
 	// The writer of the format; Unknown writes BMP. The image is not empty.
 	bool saveImage(const Image& image, ImageFormat format, const FilePath& path);
 

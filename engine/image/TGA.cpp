@@ -31,7 +31,7 @@ namespace orx
 		// Run-length, colour-mapped and grey data would be taken for pixels.
 		if (h[2] != UncompressedTrueColor || h[1] > 1)
 		{
-			Log(1, u"decodeTGA() : ファイル\"" + reader.path() + u"\" は非圧縮のフルカラー形式ではありません。");
+			Log(RefusalLevel, u"decodeTGA() : ファイル\"" + reader.path() + u"\" は非圧縮のフルカラー形式ではありません。");
 			return Image();
 		}
 		const uint32 width = Load16(h + 12);

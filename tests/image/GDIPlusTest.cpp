@@ -231,6 +231,46 @@ namespace orx::test
 		EXPECT_EQ(frames.size(), 1u);
 	}
 
+	// load and getImageSize read what loadFrames reads: GIF and TIFF as their first frame, every other
+	// picture format whole; a file that is no picture gives an empty image and 0 x 0 silently.
+	TEST_F(GDIPlusTest, LoadAndSizeTakeEveryPictureFormat)
+	{
+		const Image source = Opaque(Pattern(5, 3));
+		struct Case { const char* file; bool lossless; };
+		const Case cases[] = {
+			{ "a.png", true }, { "a.jpg", false }, { "a.bmp", true }, { "a.gif", false }, { "a.tif", true },
+			{ "a.tga", true }, { "a.dds", true }, { "a.webp", false }, { "a.jp2", false }, { "a.ppm", true },
+		};
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.file);
+			ASSERT_TRUE(source.save(dir / c.file));
+			const Image loaded = GDIPlus().load(dir / c.file);
+			ASSERT_EQ(loaded.width(), 5u);
+			ASSERT_EQ(loaded.height(), 3u);
+			EXPECT_EQ(FirstDifference(loaded, Image::load(dir / c.file)), -1);
+			if (c.lossless)
+			{
+				EXPECT_EQ(FirstDifference(loaded, source), -1);
+			}
+			EXPECT_EQ(GDIPlus().getImageSize(dir / c.file), std::make_pair(5u, 3u));
+			std::vector<Image> frames;
+			ASSERT_TRUE(GDIPlus().loadFrames(dir / c.file, frames));
+			ASSERT_EQ(frames.size(), 1u);
+			EXPECT_EQ(FirstDifference(frames[0], loaded), -1);
+		}
+		dir.writeBytes("junk.png", std::string(40, 'x'));
+		dir.writeBytes("cut.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(30, '\0'));
+		for (const char* file : { "junk.png", "cut.png" })
+		{
+			SCOPED_TRACE(file);
+			const size_t before = log.count();
+			EXPECT_FALSE(GDIPlus().load(dir / file));
+			EXPECT_EQ(GDIPlus().getImageSize(dir / file), std::make_pair(0u, 0u));
+			EXPECT_EQ(log.count(), before) << log.text();
+		}
+	}
+
 	TEST_F(GDIPlusTest, WrittenFilesOpenInImageMagick)
 	{
 		const Image source = Pattern(11, 6);

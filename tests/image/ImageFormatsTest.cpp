@@ -259,12 +259,14 @@ TEST(ImageFormats, ReadersOfSmallFixtures)
 	}
 }
 
-TEST(ImageFormats, DamagedFilesGiveEmptyWithOneLine)
+// Refusals say nothing at the default output level; the reason is one debug line naming the file.
+TEST(ImageFormats, DamagedFilesGiveEmptySilently)
 {
 	LogCapture log;
 	TempDir dir;
 	struct Case { const char* name; const char* file; std::string bytes; };
 	const Case cases[] = {
+		{ "tga run-length, a valid file refused", "a.tga", TGAHeader(1, 1, 24, 0, 10) + Bytes({ 0x80, 1, 2, 3 }) },
 		{ "bmp header cut", "a.bmp", BMPHeader(2, 2, 24, 54).substr(0, 30) },
 		{ "bmp rows cut", "a.bmp", BMPHeader(2, 2, 24, 54) + std::string(15, '\0') },
 		{ "bmp palette cut", "a.bmp", BMPHeader(2, 1, 8, 1078) + std::string(100, '\0') },
@@ -292,7 +294,13 @@ TEST(ImageFormats, DamagedFilesGiveEmptyWithOneLine)
 		dir.writeBytes(c.file, c.bytes);
 		const size_t before = log.count();
 		EXPECT_FALSE(Image::load(dir / c.file));
+		EXPECT_EQ(log.count(), before) << log.text();
+		OrvexEngine::GetLogger()->setOutputLevel(2);
+		EXPECT_FALSE(Image::load(dir / c.file));
+		OrvexEngine::GetLogger()->setOutputLevel(1);
 		EXPECT_EQ(log.count(), before + 1) << log.text();
+		EXPECT_EQ(log.last().rfind("[debug]", 0), 0u) << log.last();
+		EXPECT_NE(log.last().find("ファイル\"" + dir.nativeChild(c.file) + "\""), std::string::npos) << log.last();
 	}
 }
 
@@ -343,6 +351,27 @@ TEST(ImageFormats, WritersLeaveAnExistingFileWhenTheyFail)
 		EXPECT_NE(dir.readBytes(name), "precious");
 		EXPECT_FALSE(std::filesystem::exists(dir.nativeChild(std::string(name) + ".part")));
 	}
+}
+
+// Every writer goes through a part file beside its target; when that cannot be opened, the one
+// line names the file the caller asked for.
+TEST(ImageFormats, AWriterThatCannotOpenItsFileNamesThatFile)
+{
+	LogCapture log;
+	ASSERT_TRUE(OrvexEngine::GetGDIPlus()->init());
+	TempDir dir;
+	for (const char* name : { "a.bmp", "a.tga", "a.ppm", "a.dds", "a.png", "a.jpg", "a.jp2", "a.webp", "a.gif", "a.tif" })
+	{
+		SCOPED_TRACE(name);
+		std::filesystem::create_directory(dir.nativeChild(std::string(name) + ".part"));
+		const size_t before = log.count();
+		EXPECT_FALSE(Pattern(3, 3).save(dir / name));
+		EXPECT_EQ(log.count(), before + 1) << log.text();
+		EXPECT_EQ(log.last(), "[fail]BinaryWriter \"" + dir.nativeChild(name) + "\" のオープンに失敗しました。\n") << log.last();
+	}
+	std::filesystem::create_directory(dir.nativeChild("own.gif.part"));
+	EXPECT_FALSE(saveGIF(Pattern(3, 3), dir / "own.gif", false));
+	EXPECT_EQ(log.last(), "[fail]BinaryWriter \"" + dir.nativeChild("own.gif") + "\" のオープンに失敗しました。\n") << log.last();
 }
 
 TEST(ImageFormats, WrittenBytes)

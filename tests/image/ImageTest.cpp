@@ -1,4 +1,5 @@
 // Image: construction, moves, in-place changes, scaling, halving and blendColor.
+#include <array>
 #include <gtest/gtest.h>
 #include "engine/api/Image.hpp"
 #include "engine/core/OrvexEngine.hpp"
@@ -175,6 +176,60 @@ TEST(Image, ResizedScalesPixels)
 		{
 			EXPECT_EQ(doubled.data()[y * 4 + x], source.data()[(y / 2) * 2 + x / 2]);
 		}
+	}
+}
+
+// The code reaches the scaler as given, and the sides as they are. Red runs along x (0, 255), green
+// down y (0, 100, 200); doubling one side leaves the other channel as it was. Nearest repeats pixels,
+// linear weighs 1/4 and 3/4, cubic is OpenCV's (A = -0.75), area averages what each target pixel
+// covers (three pixels 0, 90, 180 to two: 30 and 150), Lanczos-4 overshoots further than cubic.
+TEST(Image, ResizedPassesItsInterpolationAndSides)
+{
+	Image source(2, 3);
+	for (uint32 y = 0; y < 3; ++y)
+	{
+		for (uint32 x = 0; x < 2; ++x)
+		{
+			source.data()[y * 2 + x] = Color(x ? 255 : 0, static_cast<uint8>(y * 100), 7, 255);
+		}
+	}
+	Image ramp(3, 1);
+	ramp.data()[0] = Color(0, 0, 0);
+	ramp.data()[1] = Color(90, 0, 0);
+	ramp.data()[2] = Color(180, 0, 0);
+	struct Case { int32 code; std::array<int, 4> wider; std::array<int, 6> taller; std::array<int, 2> shrunk; };
+	const Case cases[] = {
+		{ 0, { 0, 0, 255, 255 }, { 0, 0, 100, 100, 200, 200 }, { 0, 90 } },
+		{ 1, { 0, 64, 191, 255 }, { 0, 25, 75, 125, 175, 200 }, { 23, 158 } },
+		{ 2, { 0, 58, 197, 255 }, { 0, 19, 67, 133, 181, 211 }, { 17, 163 } },
+		{ 3, { 0, 0, 255, 255 }, { 0, 0, 100, 100, 200, 200 }, { 30, 150 } },
+		{ 4, { 0, 56, 199, 255 }, { 0, 15, 67, 133, 185, 207 }, { 14, 166 } },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.code);
+		const Image wider = source.resized(4, 3, c.code);
+		const Image taller = source.resized(2, 6, c.code);
+		const Image shrunk = ramp.resized(2, 1, c.code);
+		ASSERT_EQ(wider.width(), 4u);
+		ASSERT_EQ(taller.height(), 6u);
+		ASSERT_EQ(shrunk.width(), 2u);
+		for (uint32 y = 0; y < 3; ++y)
+		{
+			for (uint32 x = 0; x < 4; ++x)
+			{
+				EXPECT_EQ(wider.data()[y * 4 + x], Color(static_cast<uint8>(c.wider[x]), static_cast<uint8>(y * 100), 7, 255)) << x << "," << y;
+			}
+		}
+		for (uint32 y = 0; y < 6; ++y)
+		{
+			for (uint32 x = 0; x < 2; ++x)
+			{
+				EXPECT_EQ(taller.data()[y * 2 + x], Color(x ? 255 : 0, static_cast<uint8>(c.taller[y]), 7, 255)) << x << "," << y;
+			}
+		}
+		EXPECT_EQ(shrunk.data()[0].r, c.shrunk[0]);
+		EXPECT_EQ(shrunk.data()[1].r, c.shrunk[1]);
 	}
 }
 

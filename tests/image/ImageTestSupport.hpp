@@ -130,6 +130,16 @@ namespace orx::test
 
 		size_t count() const { return Lines().size(); }
 
+		// The lines from index first on.
+		std::vector<std::string> since(const size_t first) const
+		{
+			return first < Lines().size() ? std::vector<std::string>(Lines().begin() + static_cast<std::ptrdiff_t>(first), Lines().end())
+				: std::vector<std::string>();
+		}
+
+		// The latest line, empty when there is none.
+		std::string last() const { return Lines().empty() ? std::string() : Lines().back(); }
+
 	private:
 		static std::vector<std::string>& Lines()
 		{

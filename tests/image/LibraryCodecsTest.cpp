@@ -576,8 +576,9 @@ namespace orx::test
 		EXPECT_TRUE(encodePNG(Image(), 248).empty());
 	}
 
-	// Image::load names the damaged file once, whichever library reader refused it.
-	TEST(LibraryCodecs, DamagedFilesThroughImageLoadLogOneLine)
+	// Whichever library reader refused a file, Image::load says nothing in the default log; at the
+	// debug output level it names the file once. A valid WebP too wide to read is refused alike.
+	TEST(LibraryCodecs, DamagedFilesThroughImageLoadAreRefusedSilently)
 	{
 		LogCapture log;
 		const Image source = PhotoLike(40, 30);
@@ -601,10 +602,20 @@ namespace orx::test
 			ASSERT_GT(bytes.size(), 64u);
 			const std::vector<uint8> cut(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(bytes.size() / 3));
 			WriteFile(dir.nativeChild("cut." + format), cut);
+		}
+		ASSERT_TRUE(saveWebP(PhotoLike(9000, 10), dir / "wide.webp", 80.0, 0));
+		for (const std::string file : { "cut.png", "cut.jpg", "cut.jp2", "cut.webp", "cut.gif", "cut.tif", "wide.webp" })
+		{
+			SCOPED_TRACE(file);
 			const size_t before = log.count();
-			EXPECT_FALSE(Image::load(dir / ("cut." + format)));
+			EXPECT_FALSE(Image::load(dir / file));
+			EXPECT_EQ(log.count(), before) << log.text();
+			OrvexEngine::GetLogger()->setOutputLevel(2);
+			EXPECT_FALSE(Image::load(dir / file));
+			OrvexEngine::GetLogger()->setOutputLevel(1);
 			EXPECT_EQ(log.count(), before + 1) << log.text();
-			EXPECT_TRUE(log.contains("ファイル\"" + dir.nativeChild("cut." + format) + "\" が壊れているか途中で切れています。")) << log.text();
+			EXPECT_EQ(log.last().rfind("[debug]", 0), 0u) << log.last();
+			EXPECT_NE(log.last().find("ファイル\"" + dir.nativeChild(file) + "\""), std::string::npos) << log.last();
 		}
 	}
 

@@ -1,4 +1,5 @@
-// IOrvexGDIPlus: the component interface for GIF and TIFF files.
+// IOrvexGDIPlus: the component interface for GIF and TIFF files (reading takes every picture format
+// the engine reads).
 #pragma once
 #include <utility>
 #include <vector>
@@ -16,10 +17,11 @@ namespace orx
 		// Finds the encoders; always true.
 		virtual bool init() = 0;
 
-		// Width and height; 0, 0 when the file cannot be read.
+		// Width and height of the first frame; 0, 0 when the file cannot be read. Nothing is logged.
 		virtual std::pair<uint32, uint32> getImageSize(const FilePath& path) = 0;
 
-		// The first frame; empty when the file cannot be read.
+		// The first frame of a GIF or TIFF, the picture of any other format; empty, without a message,
+		// when the file cannot be read.
 		virtual Image load(const FilePath& path) = 0;
 
 		virtual bool saveTIFF(const FilePath& path, const Image& image) = 0;

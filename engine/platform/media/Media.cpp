@@ -70,41 +70,70 @@ namespace orx::platform::media
 			int stream = -1;
 		};
 
-		bool OpenSource(const std::string& path, Source& source, std::string& error)
+		enum class Opened
+		{
+			Yes,
+			NoContext,
+			NoFile,
+			NoStreamInfo,
+			NoAudio,
+		};
+
+		// Steps that testing::FailTranscodeAt makes fail.
+		TranscodeStep& ForcedStep()
+		{
+			static TranscodeStep step = TranscodeStep::None;
+			return step;
+		}
+
+		Opened OpenSource(const std::string& path, Source& source, std::string& error, const bool transcoding = false)
 		{
 			Quiet();
-			AVFormatContext* format = nullptr;
+			AVFormatContext* format = avformat_alloc_context();
+			if (!format || (transcoding && ForcedStep() == TranscodeStep::SourceContext))
+			{
+				avformat_free_context(format);
+				error = "avformat_alloc_context";
+				return Opened::NoContext;
+			}
+			if (transcoding && ForcedStep() == TranscodeStep::SourceFile)
+			{
+				avformat_free_context(format);
+				error = "avformat_open_input";
+				return Opened::NoFile;
+			}
+			// On failure the context is freed and set to null.
 			if (const int r = avformat_open_input(&format, path.c_str(), nullptr, nullptr); r < 0)
 			{
 				error = ErrorText("avformat_open_input", r);
-				return false;
+				return Opened::NoFile;
 			}
 			source.format.reset(format);
 			if (const int r = avformat_find_stream_info(format, nullptr); r < 0)
 			{
 				error = ErrorText("avformat_find_stream_info", r);
-				return false;
+				return Opened::NoStreamInfo;
 			}
 			const AVCodec* codec = nullptr;
 			source.stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-			if (source.stream < 0 || !codec)
+			if (source.stream < 0 || !codec || (transcoding && ForcedStep() == TranscodeStep::SourceAudio))
 			{
 				error = "no audio stream";
-				return false;
+				return Opened::NoAudio;
 			}
 			source.decoder.reset(avcodec_alloc_context3(codec));
 			if (!source.decoder
 				|| avcodec_parameters_to_context(source.decoder.get(), format->streams[source.stream]->codecpar) < 0)
 			{
 				error = "decoder parameters";
-				return false;
+				return Opened::NoAudio;
 			}
 			if (const int r = avcodec_open2(source.decoder.get(), codec, nullptr); r < 0)
 			{
 				error = ErrorText("avcodec_open2", r);
-				return false;
+				return Opened::NoAudio;
 			}
-			return true;
+			return Opened::Yes;
 		}
 
 		// A layout with a known channel order (files may carry only a count).
@@ -181,23 +210,21 @@ namespace orx::platform::media
 			Resampler m_swr;
 		};
 
-		struct EncoderChoice
+		struct AudioChoice
 		{
 			const char* codec;
-			const char* container;
 			int sampleRate;
 			std::int64_t bitRate;
 		};
 
-		bool ChooseEncoder(const std::int32_t mode, const std::int32_t quality, EncoderChoice& choice)
+		// The encoder of the mode: 0 AAC by the quality's row (96, 128 or 192 kbit/s), 1 WMA, any other
+		// MP3; false for an AAC quality outside 0..2.
+		bool ChooseAudio(const std::int32_t mode, const std::int32_t quality, AudioChoice& choice)
 		{
-			switch (mode)
+			if (mode == ModeAAC)
 			{
-			case ModeAAC:
-			{
-				// Quality rows: 96, 128 and 192 kbit/s.
-				static constexpr EncoderChoice rows[] = {
-					{ "aac", "ipod", 44100, 96000 }, { "aac", "ipod", 44100, 128000 }, { "aac", "ipod", 48000, 192000 }
+				static constexpr AudioChoice rows[] = {
+					{ "aac", 44100, 96000 }, { "aac", 44100, 128000 }, { "aac", 48000, 192000 }
 				};
 				if (quality < 0 || quality > 2)
 				{
@@ -206,14 +233,23 @@ namespace orx::platform::media
 				choice = rows[quality];
 				return true;
 			}
+			choice = mode == ModeWMA ? AudioChoice{ "wmav2", 44100, 128000 } : AudioChoice{ "libmp3lame", 44100, 128000 };
+			return true;
+		}
+
+		// The container of the mode; null for modes outside 0..2.
+		const char* ContainerOf(const std::int32_t mode)
+		{
+			switch (mode)
+			{
+			case ModeAAC:
+				return "ipod";
 			case ModeWMA:
-				choice = { "wmav2", "asf", 44100, 128000 };
-				return true;
+				return "asf";
 			case ModeMP3:
-				choice = { "libmp3lame", "mp3", 44100, 128000 };
-				return true;
+				return "mp3";
 			default:
-				return false;
+				return nullptr;
 			}
 		}
 
@@ -254,23 +290,41 @@ namespace orx::platform::media
 			}
 		}
 
-		bool RunTranscode(Source& source, const std::string& partPath, const EncoderChoice& choice,
-			std::string& error)
+		// step names the part that is running, so that it tells where a failure stopped.
+		bool RunTranscode(Source& source, const std::string& destination, const std::int32_t mode,
+			const std::int32_t quality, TranscodeStep& step, std::string& error)
 		{
+			step = TranscodeStep::AudioOutput;
+			AudioChoice choice{};
+			if (!ChooseAudio(mode, quality, choice) || ForcedStep() == step)
+			{
+				error = "no settings for this quality";
+				return false;
+			}
+			step = TranscodeStep::NoEncoder;
 			const AVCodec* codec = avcodec_find_encoder_by_name(choice.codec);
-			if (!codec)
+			if (!codec || ForcedStep() == step)
 			{
 				error = std::string("no encoder ") + choice.codec;
 				return false;
 			}
-			AVFormatContext* rawOutput = nullptr;
-			if (avformat_alloc_output_context2(&rawOutput, nullptr, choice.container, partPath.c_str()) < 0 || !rawOutput)
+			step = TranscodeStep::Container;
+			const char* container = ContainerOf(mode);
+			if (!container || ForcedStep() == step)
 			{
-				error = std::string("no container ") + choice.container;
+				error = "no container for this mode";
+				return false;
+			}
+			const std::string partPath = destination + ".part";
+			AVFormatContext* rawOutput = nullptr;
+			if (avformat_alloc_output_context2(&rawOutput, nullptr, container, partPath.c_str()) < 0 || !rawOutput)
+			{
+				error = std::string("no container ") + container;
 				return false;
 			}
 			Output output(rawOutput);
 
+			step = TranscodeStep::AudioOutput;
 			Codec encoder(avcodec_alloc_context3(codec));
 			if (!encoder)
 			{
@@ -294,8 +348,15 @@ namespace orx::platform::media
 				return false;
 			}
 
+			step = TranscodeStep::OutputPath;
+			if (destination.empty() || ForcedStep() == step)
+			{
+				error = "empty output path";
+				return false;
+			}
+			step = TranscodeStep::Output;
 			AVStream* stream = avformat_new_stream(output.get(), nullptr);
-			if (!stream || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0)
+			if (!stream || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0 || ForcedStep() == step)
 			{
 				error = "avformat_new_stream";
 				return false;
@@ -304,6 +365,12 @@ namespace orx::platform::media
 			if (const int r = avio_open(&output->pb, partPath.c_str(), AVIO_FLAG_WRITE); r < 0)
 			{
 				error = ErrorText("avio_open", r);
+				return false;
+			}
+			step = TranscodeStep::Session;
+			if (ForcedStep() == step)
+			{
+				error = "session";
 				return false;
 			}
 			if (const int r = avformat_write_header(output.get(), nullptr); r < 0)
@@ -472,20 +539,25 @@ namespace orx::platform::media
 		}
 	}
 
-	bool Decode(const std::string& path, DecodedAudio& out, std::string& error)
+	DecodeResult Decode(const std::string& path, DecodedAudio& out, std::string& error)
 	{
 		out = DecodedAudio{};
 		Source source;
-		if (!OpenSource(path, source, error))
+		switch (OpenSource(path, source, error))
 		{
-			return false;
+		case Opened::Yes:
+			break;
+		case Opened::NoAudio:
+			return DecodeResult::Failed;
+		default:
+			return DecodeResult::NotOpened;
 		}
 		Frame frame(av_frame_alloc());
 		Packet packet(av_packet_alloc());
 		if (!frame || !packet)
 		{
 			error = "allocation";
-			return false;
+			return DecodeResult::Failed;
 		}
 
 		// The first frame fixes the output: its rate, and mono or stereo (more channels are mixed down).
@@ -583,29 +655,29 @@ namespace orx::platform::media
 			if (!ok)
 			{
 				out = DecodedAudio{};
-				return false;
+				return DecodeResult::Failed;
 			}
 		}
 		avcodec_send_packet(source.decoder.get(), nullptr);
 		if (!receiveAll() || !convert(nullptr))
 		{
 			out = DecodedAudio{};
-			return false;
+			return DecodeResult::Failed;
 		}
 		if (out.frames.empty())
 		{
 			error = "no audio decoded";
 			out = DecodedAudio{};
-			return false;
+			return DecodeResult::Empty;
 		}
-		return true;
+		return DecodeResult::Decoded;
 	}
 
 	std::optional<MediaInfo> ReadInfo(const std::string& path)
 	{
 		Source source;
 		std::string error;
-		if (!OpenSource(path, source, error))
+		if (OpenSource(path, source, error) != Opened::Yes)
 		{
 			return std::nullopt;
 		}
@@ -637,47 +709,57 @@ namespace orx::platform::media
 
 	bool CanEncode(const std::int32_t mode)
 	{
-		EncoderChoice choice{};
-		if (!ChooseEncoder(mode, 1, choice))
-		{
-			return false;
-		}
-		return avcodec_find_encoder_by_name(choice.codec) && av_guess_format(choice.container, nullptr, nullptr);
+		AudioChoice choice{};
+		const char* container = ContainerOf(mode);
+		return container && ChooseAudio(mode, 1, choice) && avcodec_find_encoder_by_name(choice.codec)
+			&& av_guess_format(container, nullptr, nullptr);
 	}
 
 	bool Transcode(const std::string& source, const std::string& destination, const std::int32_t mode,
-		const std::int32_t quality, std::string& error)
+		const std::int32_t quality, TranscodeFailure& failure)
 	{
 		Quiet();
-		EncoderChoice choice{};
-		if (!ChooseEncoder(mode, quality, choice))
-		{
-			error = "unsupported mode or quality";
-			return false;
-		}
-		if (destination.empty())
-		{
-			error = "empty output path";
-			return false;
-		}
+		failure = TranscodeFailure{};
 		Source input;
-		if (!OpenSource(source, input, error))
+		switch (OpenSource(source, input, failure.reason, true))
 		{
+		case Opened::Yes:
+			break;
+		case Opened::NoContext:
+			failure.step = TranscodeStep::SourceContext;
+			return false;
+		case Opened::NoFile:
+			failure.step = TranscodeStep::SourceFile;
+			return false;
+		default:
+			failure.step = TranscodeStep::SourceAudio;
 			return false;
 		}
 		const std::string partPath = destination + ".part";
-		const bool ok = RunTranscode(input, partPath, choice, error);
-		if (!ok)
+		if (!RunTranscode(input, destination, mode, quality, failure.step, failure.reason))
 		{
-			::unlink(partPath.c_str());
+			if (!destination.empty())
+			{
+				::unlink(partPath.c_str());
+			}
 			return false;
 		}
 		if (std::rename(partPath.c_str(), destination.c_str()) != 0)
 		{
 			::unlink(partPath.c_str());
-			error = "rename";
+			failure.step = TranscodeStep::Session;
+			failure.reason = "rename";
 			return false;
 		}
+		failure = TranscodeFailure{};
 		return true;
+	}
+
+	namespace testing
+	{
+		void FailTranscodeAt(const TranscodeStep step)
+		{
+			ForcedStep() = step;
+		}
 	}
 }
