@@ -4,8 +4,10 @@
 #include <thread>
 #include <gtest/gtest.h>
 #include "core/EngineFolder.hpp"
+#include "engine/api/Graphics.hpp"
 #include "engine/api/System.hpp"
 #include "engine/core/System.hpp"
+#include "engine/graphics/Graphics.hpp"
 
 using namespace orx;
 
@@ -153,6 +155,41 @@ TEST_F(SystemTest, WaitKeyModeRefusesTheOrdinaryUpdate)
 	EXPECT_EQ(System::GetFrameCount(), 2u);
 }
 
+TEST_F(SystemTest, WaitKeyAndUpdateCannotBeMixed)
+{
+	const std::string line = "<p class=\"error\">WaitKey() と System::Update() は同時に使えません。</p>\n";
+	struct Case
+	{
+		const char* name;
+		bool (*first)();
+		bool (*second)();
+	};
+	const Case cases[] = {
+		{ "WaitKey after System::Update", &System::Update, &WaitKey },
+		{ "System::Update after WaitKey", &WaitKey, &System::Update },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		start();
+		ASSERT_TRUE(c.first());
+		EXPECT_FALSE(c.second());
+		EXPECT_EQ(count(line), 1u);
+		EXPECT_TRUE(c.first());
+	}
+}
+
+TEST_F(SystemTest, TheFirstWaitKeyClearsTheTargets)
+{
+	const Color background(200, 30, 10, 255);
+	Graphics::SetBackground(background);
+	ASSERT_TRUE(WaitKey());
+	auto* graphics = static_cast<CD3D11Graphics*>(OrvexEngine::GetGraphics());
+	ASSERT_TRUE(graphics->swapChain().captureScreen());
+	ASSERT_TRUE(graphics->getScreenshot());
+	EXPECT_EQ(graphics->getScreenshot().data()[0], background);
+}
+
 TEST(ExitEventWord, TakingTheWord)
 {
 	struct Case
@@ -221,3 +258,4 @@ TEST(ExitEventWord, PostingStopsAfterTheExitRequest)
 	detail::PostExitEvents(word, 0x04);
 	EXPECT_EQ(word.load(), 0x01u | detail::ExitRequestEvent);
 }
+
