@@ -259,3 +259,28 @@ TEST(ExitEventWord, PostingStopsAfterTheExitRequest)
 	EXPECT_EQ(word.load(), 0x01u | detail::ExitRequestEvent);
 }
 
+TEST(ExitEventWord, WhileTheWordIsTakenAnEventLandsOnlyBeforeTheExitRequest)
+{
+	struct Case
+	{
+		const char* name;
+		uint32 word;
+		uint32 after;
+	};
+	// A close posted by the window thread while the update has the word out.
+	const Case cases[] = {
+		{ "no exit request: the close is kept", 0x04, 0x01 },
+		{ "exit request: the close is not recorded", detail::ExitRequestEvent, detail::ExitRequestEvent },
+		{ "exit request with a click: the word comes back as taken", detail::ExitRequestEvent | 0x04,
+			detail::ExitRequestEvent | 0x04 },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		std::atomic<uint32> word{ c.word };
+		uint32 sampled = 0;
+		detail::TakeExitEvents(word, 0x02 | detail::ExitRequestEvent, sampled, [](std::atomic<uint32>& taken) { detail::PostExitEvents(taken, 0x01); });
+		EXPECT_EQ(sampled, c.word);
+		EXPECT_EQ(word.load(), c.after);
+	}
+}
