@@ -31,6 +31,15 @@ namespace orx::System
 	}
 }
 
+namespace orx
+{
+	bool WaitKey()
+	{
+		IOrvexSystem* system = OrvexEngine::GetSystem();
+		return system && system->update(true);
+	}
+}
+
 namespace orx::Profiler
 {
 	int32 FPS()

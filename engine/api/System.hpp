@@ -22,6 +22,14 @@ namespace orx::System
 	uint32 GetFrameCount();
 }
 
+namespace orx
+{
+	// System::Update for a program that draws its picture once and keeps it: the first call
+	// clears the targets, later ones show what was drawn without clearing it. One run uses
+	// either this or System::Update; a call of the other logs an error and returns false.
+	bool WaitKey();
+}
+
 namespace orx::Profiler
 {
 	// The frames of the last completed one-second window.

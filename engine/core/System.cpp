@@ -54,9 +54,16 @@ namespace orx
 
 	namespace detail
 	{
-		uint32 TakeExitEvents(std::atomic<uint32>& word, const uint32 mask, uint32& sampled)
+		uint32 TakeExitEvents(std::atomic<uint32>& word, const uint32 mask, uint32& sampled,
+			void (*const whileTaken)(std::atomic<uint32>&))
 		{
-			sampled = word.exchange(0);
+			// The exit request stays in the word while the rest is out, so that nothing posted
+			// meanwhile is recorded after it.
+			sampled = word.fetch_and(ExitRequestEvent);
+			if (whileTaken)
+			{
+				whileTaken(word);
+			}
 			const uint32 fired = sampled & mask;
 			if (fired != 0)
 			{
@@ -67,9 +74,9 @@ namespace orx
 
 		void PostExitEvents(std::atomic<uint32>& word, const uint32 bits)
 		{
-			if ((word.load() & ExitRequestEvent) == 0)
+			uint32 current = word.load();
+			while ((current & ExitRequestEvent) == 0 && !word.compare_exchange_weak(current, current | bits))
 			{
-				word.fetch_or(bits);
 			}
 		}
 	}

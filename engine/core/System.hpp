@@ -47,12 +47,15 @@ namespace orx
 		// The bit System::Exit sets; always part of the tested mask.
 		constexpr uint32 ExitRequestEvent = 0x10000000;
 
-		// Takes the whole exit-event word in one exchange, so an event posted meanwhile is never
-		// lost. Gives the word as taken in sampled and returns its bits within mask; when there
-		// are any, the taken bits go back into the word, so later checks fire again.
-		uint32 TakeExitEvents(std::atomic<uint32>& word, uint32 mask, uint32& sampled);
+		// Takes the whole exit-event word in one exchange that leaves only the exit request in
+		// it, so an event posted meanwhile is never lost nor recorded after the request. Gives the
+		// word as taken in sampled and returns its bits within mask; when there are any, the taken
+		// bits go back into the word, so later checks fire again. whileTaken, when given, runs
+		// between the taking and the putting back.
+		uint32 TakeExitEvents(std::atomic<uint32>& word, uint32 mask, uint32& sampled,
+			void (*whileTaken)(std::atomic<uint32>&) = nullptr);
 
-		// Sets bits in the word unless the exit request is already there.
+		// Sets bits in the word unless the exit request is already there, in one atomic step.
 		void PostExitEvents(std::atomic<uint32>& word, uint32 bits);
 	}
 }

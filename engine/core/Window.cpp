@@ -364,6 +364,7 @@ namespace orx
 		case WindowType::Sizeable: m_style = SizeableStyle; break;
 		default: break;
 		}
+		platform::window::ShowMainWindowNormal();
 		platform::window::SetMainWindowFrame((m_style & PopupBit) == 0, m_style == SizeableStyle);
 		m_state.windowType = value;
 

@@ -4,8 +4,10 @@
 #include <thread>
 #include <gtest/gtest.h>
 #include "core/EngineFolder.hpp"
+#include "engine/api/Graphics.hpp"
 #include "engine/api/System.hpp"
 #include "engine/core/System.hpp"
+#include "engine/graphics/Graphics.hpp"
 
 using namespace orx;
 
@@ -153,6 +155,41 @@ TEST_F(SystemTest, WaitKeyModeRefusesTheOrdinaryUpdate)
 	EXPECT_EQ(System::GetFrameCount(), 2u);
 }
 
+TEST_F(SystemTest, WaitKeyAndUpdateCannotBeMixed)
+{
+	const std::string line = "<p class=\"error\">WaitKey() と System::Update() は同時に使えません。</p>\n";
+	struct Case
+	{
+		const char* name;
+		bool (*first)();
+		bool (*second)();
+	};
+	const Case cases[] = {
+		{ "WaitKey after System::Update", &System::Update, &WaitKey },
+		{ "System::Update after WaitKey", &WaitKey, &System::Update },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		start();
+		ASSERT_TRUE(c.first());
+		EXPECT_FALSE(c.second());
+		EXPECT_EQ(count(line), 1u);
+		EXPECT_TRUE(c.first());
+	}
+}
+
+TEST_F(SystemTest, TheFirstWaitKeyClearsTheTargets)
+{
+	const Color background(200, 30, 10, 255);
+	Graphics::SetBackground(background);
+	ASSERT_TRUE(WaitKey());
+	auto* graphics = static_cast<CD3D11Graphics*>(OrvexEngine::GetGraphics());
+	ASSERT_TRUE(graphics->swapChain().captureScreen());
+	ASSERT_TRUE(graphics->getScreenshot());
+	EXPECT_EQ(graphics->getScreenshot().data()[0], background);
+}
+
 TEST(ExitEventWord, TakingTheWord)
 {
 	struct Case
@@ -220,4 +257,30 @@ TEST(ExitEventWord, PostingStopsAfterTheExitRequest)
 	detail::PostExitEvents(word, detail::ExitRequestEvent);
 	detail::PostExitEvents(word, 0x04);
 	EXPECT_EQ(word.load(), 0x01u | detail::ExitRequestEvent);
+}
+
+TEST(ExitEventWord, WhileTheWordIsTakenAnEventLandsOnlyBeforeTheExitRequest)
+{
+	struct Case
+	{
+		const char* name;
+		uint32 word;
+		uint32 after;
+	};
+	// A close posted by the window thread while the update has the word out.
+	const Case cases[] = {
+		{ "no exit request: the close is kept", 0x04, 0x01 },
+		{ "exit request: the close is not recorded", detail::ExitRequestEvent, detail::ExitRequestEvent },
+		{ "exit request with a click: the word comes back as taken", detail::ExitRequestEvent | 0x04,
+			detail::ExitRequestEvent | 0x04 },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		std::atomic<uint32> word{ c.word };
+		uint32 sampled = 0;
+		detail::TakeExitEvents(word, 0x02 | detail::ExitRequestEvent, sampled, [](std::atomic<uint32>& taken) { detail::PostExitEvents(taken, 0x01); });
+		EXPECT_EQ(sampled, c.word);
+		EXPECT_EQ(word.load(), c.after);
+	}
 }

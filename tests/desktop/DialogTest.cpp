@@ -11,13 +11,11 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include "DesktopSupport.hpp"
+#include "DestroyedWindow.hpp"
 #include "engine/platform/desktop/Dialogs.hpp"
 
 namespace orx::test
 {
-	// In DestroyedWindow.cpp, away from the X headers' macros.
-	void MakeRequestsOnADestroyedWindow();
-
 	namespace
 	{
 		namespace fs = std::filesystem;
@@ -364,11 +362,20 @@ namespace orx::test
 
 	TEST_F(DialogTest, RequestsOnAWindowAnotherClientDestroyedLeaveTheProgramRunning)
 	{
-		MakeRequestsOnADestroyedWindow();
+		EXPECT_EQ(MakeRequestsOnADestroyedWindow(), 0) << "an error reached GDK's trap";
 		Optional<Color> result;
 		pd::DialogAnswer red{ Action::Confirm };
 		red.color = 0x0000FF;
 		run(red, [&] { result = Dialogs().getColor(); });
 		EXPECT_EQ(result, Color(255, 0, 0, 255));
+	}
+
+	TEST_F(DialogTest, ErrorsThatNoWindowDestroyedFromOutsideExplainsStillReachGdk)
+	{
+		for (const FaultyRequest& request : MakeFaultyRequests())
+		{
+			SCOPED_TRACE(request.name);
+			EXPECT_EQ(request.caught, request.expected);
+		}
 	}
 }

@@ -4,6 +4,8 @@
 #include <vector>
 #include "InputTestSupport.hpp"
 #include "engine/api/Input.hpp"
+#include "engine/core/MainWindowProc.hpp"
+#include "engine/platform/window/Events.hpp"
 
 using namespace orx;
 using orx::test::InputFixture;
@@ -34,6 +36,7 @@ namespace
 	protected:
 		void TearDown() override
 		{
+			platform::window::SetWindowProcedure(nullptr);
 			for (SDL_Joystick* device : m_devices)
 			{
 				SDL_JoystickClose(device);
@@ -194,6 +197,41 @@ TEST_F(DeviceFixture, UnpluggedPadIsNotPolledUntilADeviceChange)
 	EXPECT_TRUE(pads.connected[2]);
 	EXPECT_EQ(log.count(u"XInput コントローラ [2] が接続されました。"), 2u);
 	EXPECT_EQ(log.count(u"XInput コントローラ [3]"), 0u);
+}
+
+TEST_F(DeviceFixture, SDLsNoticeOfAnAddedDeviceReachesTheInputThroughTheWindowProcedure)
+{
+	struct Case
+	{
+		const char* name;
+		bool pad;
+	};
+	const Case cases[] = { { "pad", true }, { "joystick", false } };
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		engine.reset();
+		start();
+		platform::window::SetWindowProcedure(&MainWindowProc);
+		platform::window::PumpMessages();
+		input().update();
+		const auto connected = [&] { return c.pad ? Input::GetXInput().connected[0] : Input::GetJoysticks().connected[0]; };
+		const auto plug = [&] { return c.pad ? attachPad() : attachStick(2, 4, 1); };
+		for (const char* round : { "plugged", "plugged again" })
+		{
+			SCOPED_TRACE(round);
+			SDL_Joystick* device = plug();
+			input().update();
+			ASSERT_FALSE(connected()) << "found before the notice";
+			platform::window::PumpMessages();
+			input().update();
+			EXPECT_TRUE(connected());
+			detach(device);
+			input().update();
+			ASSERT_FALSE(connected());
+		}
+		platform::window::PumpMessages();
+	}
 }
 
 TEST_F(DeviceFixture, VibrationReachesThePad)

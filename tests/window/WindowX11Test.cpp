@@ -11,6 +11,7 @@
 #include "engine/api/System.hpp"
 #include "engine/api/Window.hpp"
 #include "StartedWindow.hpp"
+#include "base/WaitFor.hpp"
 #include "XServer.hpp"
 // Last: X11 headers define macros that clash with engine names.
 #include <SDL_syswm.h>
@@ -72,6 +73,30 @@ TEST_F(X11Window, FrameTypesChangeTheWindowFrame)
 		EXPECT_EQ(Window::Size(), Point(640, 480));
 		EXPECT_EQ(Window::GetState().windowPos, before) << "the window keeps its top-left corner";
 	}
+}
+
+TEST_F(X11Window, AFrameTypeChangeShowsAMinimisedWindowAgain)
+{
+	ASSERT_TRUE(System::Update());
+	SDL_SysWMinfo wm;
+	SDL_VERSION(&wm.version);
+	ASSERT_TRUE(SDL_GetWindowWMInfo(static_cast<SDL_Window*>(platform::window::MainWindowHandle()), &wm));
+	// Minimised as a window manager does it: the window is unmapped by another client.
+	m_server->tool("/usr/bin/xdotool", { "windowunmap", "--sync", std::to_string(wm.info.x11.window) });
+	const auto minimized = [] {
+		platform::window::PumpMessages();
+		return (Flags() & SDL_WINDOW_MINIMIZED) != 0;
+	};
+	ASSERT_TRUE(test::WaitFor(minimized));
+	ASSERT_TRUE(OrvexEngine::GetWindow()->update());
+	ASSERT_TRUE(Window::GetState().minimized);
+
+	OrvexEngine::GetWindow()->setStyle(WindowType::Sizeable);
+	EXPECT_TRUE(test::WaitFor([&] { return !minimized(); }, 10000));
+	EXPECT_NE(Flags() & SDL_WINDOW_SHOWN, 0u);
+	ASSERT_TRUE(OrvexEngine::GetWindow()->update());
+	EXPECT_FALSE(Window::GetState().minimized);
+	EXPECT_TRUE(Window::IsSizeable());
 }
 
 TEST_F(X11Window, FullscreenRoundTrip)

@@ -138,6 +138,18 @@ namespace orx::platform::window
 		});
 	}
 
+	void ShowMainWindowNormal()
+	{
+		OnPrimary([](SDL_Window* window) {
+			if (!g_closed)
+			{
+				SDL_ShowWindow(window);
+				SDL_RestoreWindow(window);
+				SDL_RaiseWindow(window);
+			}
+		});
+	}
+
 	void SetMainWindowTitle(const std::u16string& title)
 	{
 		const std::string utf8 = text::ToUTF8(title);

@@ -51,6 +51,9 @@ namespace orx::platform::window
 
 	void ShowMainWindow();
 
+	// Shows the window as ShowMainWindow does, restored from minimised or maximised.
+	void ShowMainWindowNormal();
+
 	void SetMainWindowTitle(const std::u16string& title);
 
 	std::u16string MainWindowTitle();
