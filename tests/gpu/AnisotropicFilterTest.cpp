@@ -80,6 +80,17 @@ void main() { color = vec4(SampleTexture(PSTexture0, uv).rgb, 1.0); }
 		}
 	}
 
+	// The number of bytes in which two pictures of one size differ.
+	size_t Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+	{
+		size_t count = 0;
+		for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+		{
+			count += a[i] != b[i];
+		}
+		return count + std::max(a.size(), b.size()) - std::min(a.size(), b.size());
+	}
+
 	class AnisotropicFilter : public GpuFixture
 	{
 	protected:
@@ -119,9 +130,10 @@ void main() { color = vec4(SampleTexture(PSTexture0, uv).rgb, 1.0); }
 		}
 
 		// The quad's vertices drawn with the sampler into a new w x h target; the target's bytes.
+		// slot1, when given, is bound at a slot the program does not sample.
 		std::vector<uint8_t> draw(const std::vector<float>& quad, const std::string& vs,
 			const std::shared_ptr<gpu::ShaderResourceView>& texture, const std::shared_ptr<gpu::SamplerState>& state,
-			uint32_t w, uint32_t h)
+			uint32_t w, uint32_t h, const std::shared_ptr<gpu::SamplerState>& slot1 = nullptr)
 		{
 			auto target = makeTarget(w, h);
 			const float clear[4] = { 0, 0, 0, 0 };
@@ -141,6 +153,8 @@ void main() { color = vec4(SampleTexture(PSTexture0, uv).rgb, 1.0); }
 			context->PSSetShader(ps);
 			context->PSSetShaderResources(0, 1, &texture);
 			context->PSSetSamplers(0, state);
+			context->PSSetShaderResources(1, 1, &texture);
+			context->PSSetSamplers(1, slot1);
 			bindPositionUV(vs, vertexBuffer(quad));
 			context->Draw(6, 0);
 			return readBack(target->texture());
@@ -150,6 +164,50 @@ void main() { color = vec4(SampleTexture(PSTexture0, uv).rgb, 1.0); }
 		std::string programVS;
 		std::shared_ptr<gpu::PixelShader> ps;
 	};
+
+	// Which program a draw runs follows the samplers bound at the slots it samples, draw by draw.
+	TEST_F(AnisotropicFilter, EachDrawSamplesAsTheSamplersAtItsSampledSlotsAsk)
+	{
+		const auto texture = checker();
+		const auto probes = sampler(Anisotropic, 4);
+		const auto trilinear = sampler(Trilinear, 0);
+		gpu::SetRendererTakenForHardware(true);
+		const auto glAnisotropy = sampler(Anisotropic, 4);
+		gpu::SetRendererTakenForHardware(false);
+		// Straight on, 0.9 by 0.125 texels a pixel: a footprint under a texel long, but narrow.
+		const std::vector<float> magnified = {
+			-1, 1, 0, 0,   1, 1, 0.9f, 0,   -1, -1, 0, 0.125f,
+			1, 1, 0.9f, 0,    1, -1, 0.9f, 0.125f,  -1, -1, 0, 0.125f,
+		};
+		const auto floor = Floor();
+		const auto floorTrilinear = draw(floor, FloorVS, texture, trilinear, 64, 64);
+		const auto floorProbes = draw(floor, FloorVS, texture, probes, 64, 64);
+		const auto floorGL = draw(floor, FloorVS, texture, glAnisotropy, 64, 64);
+		const auto magnifiedTrilinear = draw(magnified, PassVS, texture, trilinear, 64, 64);
+		ASSERT_GT(Differing(floorProbes, floorTrilinear), 0u) << "the probes filter otherwise than one trilinear sample";
+		EXPECT_GT(Differing(floorGL, floorTrilinear), 0u) << "a GPU driver keeps GL's anisotropic filter";
+		EXPECT_GT(Differing(floorGL, floorProbes), 0u) << "a GPU driver runs the plain programs";
+
+		struct Case
+		{
+			const char* name;
+			const std::vector<float>& quad;
+			const std::string& vs;
+			std::shared_ptr<gpu::SamplerState> slot0, slot1;
+			const std::vector<uint8_t>& expected;
+		};
+		const Case cases[] = {
+			{ "probes at a slot the program does not sample", floor, FloorVS, trilinear, probes, floorTrilinear },
+			{ "the probes again after a draw without", floor, FloorVS, probes, nullptr, floorProbes },
+			{ "a footprint at most a texel long takes one plain sample", magnified, PassVS, probes, nullptr, magnifiedTrilinear },
+			{ "GL's filter again after the probes", floor, FloorVS, glAnisotropy, trilinear, floorGL },
+		};
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			EXPECT_EQ(Differing(draw(c.quad, c.vs, texture, c.slot0, 64, 64, c.slot1), c.expected), 0u);
+		}
+	}
 
 	// RMSE of the grey level over the pixels the reference covers whole.
 	struct Distance
