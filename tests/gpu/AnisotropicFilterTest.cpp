@@ -141,12 +141,12 @@ void main() { color = vec4(SampleTexture(PSTexture0, uv).rgb, 1.0); }
 			context->ClearRenderTargetView(target, clear);
 			context->OMSetRenderTargets(1, &target, nullptr);
 			viewport(static_cast<float>(w), static_cast<float>(h));
-			if (!program || programVS != vs)
+			if (!vertex || vertexSource != vs)
 			{
-				program = vertexShader(vs);
-				programVS = vs;
+				vertex = vertexShader(vs);
+				vertexSource = vs;
 			}
-			context->VSSetShader(program);
+			context->VSSetShader(vertex);
 			if (!ps)
 			{
 				ps = pixelShader(SampledPS);
@@ -173,8 +173,9 @@ void main() { color = vec4(SampleTexture(PSTexture0, uv).rgb, 1.0); }
 			return anisotropy;
 		}
 
-		std::shared_ptr<gpu::VertexShader> program;
-		std::string programVS;
+		// One pixel program for every draw, so that the draws differ only in their samplers.
+		std::shared_ptr<gpu::VertexShader> vertex;
+		std::string vertexSource;
 		std::shared_ptr<gpu::PixelShader> ps;
 	};
 
