@@ -1,6 +1,7 @@
 // The anisotropic filter on llvmpipe: an anisotropic sampler is served by the layer's own probes
 // along the pixel's footprint, GL's anisotropy where the driver is taken for a GPU driver.
 #include <cmath>
+#include <epoxy/gl.h>
 #include "GpuFixture.hpp"
 
 namespace orx::test
@@ -140,12 +141,12 @@ void main() { color = vec4(SampleTexture(PSTexture0, uv).rgb, 1.0); }
 			context->ClearRenderTargetView(target, clear);
 			context->OMSetRenderTargets(1, &target, nullptr);
 			viewport(static_cast<float>(w), static_cast<float>(h));
-			if (!program || programVS != vs)
+			if (!vertex || vertexSource != vs)
 			{
-				program = vertexShader(vs);
-				programVS = vs;
+				vertex = vertexShader(vs);
+				vertexSource = vs;
 			}
-			context->VSSetShader(program);
+			context->VSSetShader(vertex);
 			if (!ps)
 			{
 				ps = pixelShader(SampledPS);
@@ -160,8 +161,21 @@ void main() { color = vec4(SampleTexture(PSTexture0, uv).rgb, 1.0); }
 			return readBack(target->texture());
 		}
 
-		std::shared_ptr<gpu::VertexShader> program;
-		std::string programVS;
+		// GL's maximum anisotropy of the sampler, read back where a draw bound it (unit 0).
+		float glAnisotropyOf(const std::shared_ptr<gpu::SamplerState>& state)
+		{
+			draw(FullQuad, PassVS, checker(), state, 4, 4);
+			glActiveTexture(GL_TEXTURE0);
+			GLint name = 0;
+			glGetIntegerv(GL_SAMPLER_BINDING, &name);
+			GLfloat anisotropy = 0;
+			glGetSamplerParameterfv(static_cast<GLuint>(name), GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+			return anisotropy;
+		}
+
+		// One pixel program for every draw, so that the draws differ only in their samplers.
+		std::shared_ptr<gpu::VertexShader> vertex;
+		std::string vertexSource;
 		std::shared_ptr<gpu::PixelShader> ps;
 	};
 
@@ -184,6 +198,8 @@ void main() { color = vec4(SampleTexture(PSTexture0, uv).rgb, 1.0); }
 		const auto floorProbes = draw(floor, FloorVS, texture, probes, 64, 64);
 		const auto floorGL = draw(floor, FloorVS, texture, glAnisotropy, 64, 64);
 		const auto magnifiedTrilinear = draw(magnified, PassVS, texture, trilinear, 64, 64);
+		EXPECT_EQ(glAnisotropyOf(probes), 1.0f) << "the probes stand in for GL's anisotropy";
+		EXPECT_EQ(glAnisotropyOf(glAnisotropy), 4.0f);
 		ASSERT_GT(Differing(floorProbes, floorTrilinear), 0u) << "the probes filter otherwise than one trilinear sample";
 		EXPECT_GT(Differing(floorGL, floorTrilinear), 0u) << "a GPU driver keeps GL's anisotropic filter";
 		EXPECT_GT(Differing(floorGL, floorProbes), 0u) << "a GPU driver runs the plain programs";
