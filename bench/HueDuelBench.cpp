@@ -8,7 +8,8 @@
 // compared byte for byte ("-" saves none). A third argument "software" runs on the software
 // device (a copy of the runtime folder configured for it), whose "Main" has one sample a pixel:
 // there FXAA is also timed both ways on the same composed pictures, the filter on every pixel and
-// on the pixels its edge test marks, in interleaved rounds.
+// on the pixels its edge test marks, in interleaved rounds. "hardware" in its place takes the
+// software rasterizer for a GPU driver, so that the frame runs the GPU path (four samples).
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -34,6 +35,7 @@
 #include "engine/core/interfaces/IOrvexGraphics.hpp"
 #include "engine/core/interfaces/IOrvexInput.hpp"
 #include "engine/graphics/Graphics.hpp"
+#include "engine/platform/gpu/Gpu.hpp"
 #include "engine/platform/text/Unicode.hpp"
 #include "game/GameAssets.hpp"
 #include "game/actors/Object.hpp"
@@ -370,6 +372,8 @@ int main(int argc, char** argv)
 	const int32 frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 	const std::string pictureFolder = argc > 2 && std::string(argv[2]) != "-" ? argv[2] : "";
 	const bool software = argc > 3 && std::string(argv[3]) == "software";
+	const bool hardware = argc > 3 && std::string(argv[3]) == "hardware";
+	orx::platform::gpu::SetRendererTakenForHardware(hardware);
 	std::filesystem::path runDir = ORVEX_RUN_DIR;
 	if (software)
 	{

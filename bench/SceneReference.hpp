@@ -1,7 +1,8 @@
 // The bare-GL reference of the scene benchmark: the same sphere mesh, the same shaders (read from
-// the staged engine folder), the same per-draw constants (world matrix and colour, one small
-// uniform buffer each, rewritten by glBufferSubData before every draw) and the same passes and
-// target formats as the engine's deferred and forward frames, on a GL context of its own.
+// the staged engine folder, with the layer's plain sampling function), the same per-draw constants
+// (world matrix and colour, one small uniform buffer each, rewritten by glBufferSubData before
+// every draw) and the same passes and target formats as the engine's deferred and forward frames,
+// on a GL context of its own.
 #pragma once
 #include <cstdio>
 #include <fstream>
@@ -37,7 +38,7 @@ namespace scene_reference
 		GLuint v = 0, f = 0;
 		std::string log;
 		if (!platform::gpu::CompileStage(GL_VERTEX_SHADER, ReadShader(vs + ".vs"), v, log)
-			|| !platform::gpu::CompileStage(GL_FRAGMENT_SHADER, ReadShader(ps + ".ps"), f, log))
+			|| !platform::gpu::CompileStage(GL_FRAGMENT_SHADER, platform::gpu::WithSampling(ReadShader(ps + ".ps"), 0), f, log))
 		{
 			std::fprintf(stderr, "reference: %s/%s: %s\n", vs.c_str(), ps.c_str(), log.c_str());
 			return 0;

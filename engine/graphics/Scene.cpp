@@ -265,9 +265,12 @@ namespace orx
 		// The G-Buffer pass pays for every pixel its shaders run on, hidden ones included. Drawn
 		// first into the depth buffer alone, the draws that write each pixel they cover leave there
 		// the nearest depth of the frame, so that the G-Buffer pass (its depth test is "less or
-		// equal") shades each of those pixels once and ends with the same targets. The draws that
-		// may discard (a zero alpha) are left to the G-Buffer pass, as is the whole list when a
-		// renderer does not both test and write depth.
+		// equal") shades each of those pixels once and ends with the same targets. Only textured
+		// pixels cost enough for that to pay: a list without an opaque textured draw goes without,
+		// since drawing its geometry twice costs more than its plain colour saves. The draws that
+		// may discard (a zero alpha, a texture with transparent texels, Border addressing) or whose
+		// renderer does not both test and write depth are left to the G-Buffer pass.
+		m_prepassDraws = 0;
 		IOrvexGraphics* graphics = OrvexEngine::GetGraphics();
 		IOrvexShader* shader = OrvexEngine::GetShader();
 		IOrvexMesh* meshes = OrvexEngine::GetMesh();
@@ -281,10 +284,56 @@ namespace orx
 		for (const Renderer& renderer : list.rendererQueue)
 		{
 			states.push_back(renderer.getState());
-			if (!states.back().depthTest || !states.back().depthWrite)
+		}
+		std::vector<PrepassDraw>& draws = m_prepassList;
+		draws.assign(list.meshes.size(), PrepassDraw{});
+		bool anyTextured = false;
+		{
+			int32 kind = 0;
+			size_t renderer = 0;
+			size_t texture = 0;
+			size_t draw = 0;
+			for (const SceneDrawCommand& command : list.commands)
 			{
-				return;
+				switch (command.code)
+				{
+				case SceneCommand::SelectShaders:
+					kind = command.argument;
+					break;
+				case SceneCommand::ApplyRenderer:
+					renderer += renderer < states.size();
+					break;
+				case SceneCommand::BindTexture:
+					texture += texture < list.textureQueue.size();
+					break;
+				case SceneCommand::Draw:
+				{
+					if (draw >= draws.size())
+					{
+						break;
+					}
+					const bool textured = kind == SceneShaderKind::TexturedMesh || kind == SceneShaderKind::TexturedMeshFog;
+					const RendererState* state = renderer > 0 ? &states[renderer - 1] : nullptr;
+					const bool writes = state && state->depthTest && state->depthWrite && list.colors[draw].w > 0
+						&& (!textured
+							|| (texture > 0 && textures && textures->isOpaque(list.textureQueue[texture - 1].id())
+								&& state->address != TextureAddress::Border));
+					if (writes)
+					{
+						draws[draw] = PrepassDraw{ kind, renderer };
+						anyTextured = anyTextured || textured;
+					}
+					++draw;
+					break;
+				}
+				default:
+					break;
+				}
 			}
+		}
+		if (!anyTextured)
+		{
+			return;
 		}
 		std::shared_ptr<platform::gpu::RenderTargetView> targets[3];
 		std::shared_ptr<platform::gpu::DepthStencilView> depth;
@@ -292,53 +341,28 @@ namespace orx
 		m_context->OMSetRenderTargets(0, nullptr, depth);
 		beginMeshes(graphics, shader);
 		shader->setPS(u"DepthOnly");
-
-		int32 kind = 0;
 		int32 boundKind = 0;
-		size_t renderer = 0; // one past the current renderer of the queue
 		size_t boundRenderer = 0;
-		size_t texture = 0; // the same for the textures
-		size_t draw = 0;
-		for (const SceneDrawCommand& command : list.commands)
+		for (size_t draw = 0; draw < draws.size(); ++draw)
 		{
-			switch (command.code)
+			const PrepassDraw& d = draws[draw];
+			if (d.kind == 0)
 			{
-			case SceneCommand::SelectShaders:
-				kind = command.argument;
-				break;
-			case SceneCommand::ApplyRenderer:
-				renderer += renderer < states.size();
-				break;
-			case SceneCommand::BindTexture:
-				texture += texture < list.textureQueue.size();
-				break;
-			case SceneCommand::Draw:
+				continue;
+			}
+			const bool textured = d.kind == SceneShaderKind::TexturedMesh || d.kind == SceneShaderKind::TexturedMeshFog;
+			if (d.kind != boundKind)
 			{
-				const bool textured = kind == SceneShaderKind::TexturedMesh || kind == SceneShaderKind::TexturedMeshFog;
-				const bool opaque = renderer > 0 && list.colors[draw].w > 0
-					&& (!textured
-						|| (texture > 0 && textures && textures->isOpaque(list.textureQueue[texture - 1].id())
-							&& states[renderer - 1].address != TextureAddress::Border));
-				if (opaque)
-				{
-					if (kind != boundKind)
-					{
-						boundKind = kind;
-						shader->setVS(textured ? u"TexturedMeshDeferred" : u"MeshDeferred");
-					}
-					if (renderer != boundRenderer)
-					{
-						boundRenderer = renderer;
-						applyRenderer(list.rendererQueue[renderer - 1], false);
-					}
-					drawMesh(meshes, list, draw);
-				}
-				++draw;
-				break;
+				boundKind = d.kind;
+				shader->setVS(textured ? u"TexturedMeshDeferred" : u"MeshDeferred");
 			}
-			default:
-				break;
+			if (d.renderer != boundRenderer)
+			{
+				boundRenderer = d.renderer;
+				applyRenderer(list.rendererQueue[d.renderer - 1], false);
 			}
+			drawMesh(meshes, list, draw);
+			++m_prepassDraws;
 		}
 		m_context->OMSetRenderTargets(3, targets, depth);
 	}

@@ -63,6 +63,8 @@ namespace orx
 		const SceneDrawList& drawList(int32 index) const { return m_lists[index == SceneList::Forward ? 0 : 1]; }
 		const LightBlock& lightBlock() const { return *m_lightBlock; }
 		const FXAAConstants& fxaaConstants() const { return m_fxaaConstants; }
+		// The draws the last deferred geometry pass first drew into the depth buffer alone.
+		size_t depthPrepassDraws() const { return m_prepassDraws; }
 		const LightCameraConstants& lightCameraConstants() const { return m_lightCameraConstants; }
 
 	private:
@@ -110,6 +112,16 @@ namespace orx
 		FinalizeConstants m_finalizeConstants;
 		FXAAConstants m_fxaaConstants;
 		bool m_initialized = false;
-		std::vector<RendererState> m_prepassStates; // the depth-only pass's, kept from frame to frame
+		// The depth-only pass's, kept from frame to frame.
+		std::vector<RendererState> m_prepassStates;
+		// A draw of the depth-only pass: its shader kind (0: left out) and its renderer, one past
+		// its index in the list's queue.
+		struct PrepassDraw
+		{
+			int32 kind = 0;
+			size_t renderer = 0;
+		};
+		std::vector<PrepassDraw> m_prepassList;
+		size_t m_prepassDraws = 0;
 	};
 }

@@ -1,8 +1,10 @@
-// Shader programs and the shader component: every program compiles and links in the pairs the
-// engine draws with; lists, lazy and preloaded creation, failures, binding by name.
+// Shader programs and the shader component: every program compiles (a pixel program also with
+// the probes of the anisotropic filter) and links in the pairs the engine draws with; lists, lazy
+// and preloaded creation, failures, binding by name.
 #include <sstream>
 #include "EngineFixture.hpp"
 #include "engine/graphics/Shader.hpp"
+#include "engine/platform/gpu/GLProgram.hpp"
 
 namespace orx::test
 {
@@ -53,6 +55,11 @@ namespace orx::test
 		{
 			SCOPED_TRACE(name + ".ps");
 			ps[name] = pixelShader(shaderText(name + ".ps"));
+			// The variant an anisotropic sampler asks for on the software rasterizer.
+			GLuint probed = 0;
+			std::string log;
+			EXPECT_TRUE(gpu::CompileStage(GL_FRAGMENT_SHADER, gpu::WithSampling(shaderText(name + ".ps"), 4), probed, log)) << log;
+			glDeleteShader(probed);
 		}
 		for (const auto& [v, p] : Pairs)
 		{

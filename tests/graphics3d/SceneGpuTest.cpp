@@ -1,10 +1,12 @@
 // The mesh table and the scene on the GPU: built-in meshes uploaded whole, the Null Mesh standing in
 // for a failed mesh, the lifetime of a mesh id, and the constants the passes upload.
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include "SceneFixture.hpp"
 #include "engine/api/Renderer.hpp"
 #include "engine/api/Scene3D.hpp"
+#include "engine/api/Texture.hpp"
 #include "engine/core/Profiler.hpp"
 #include "engine/graphics/Mesh.hpp"
 #include "engine/graphics/MeshGenerators.hpp"
@@ -156,6 +158,50 @@ namespace orx::test
 		EXPECT_NEAR(ray.direction.x, 0, 1e-5);
 		EXPECT_NEAR(ray.direction.y, -3 / length, 1e-5);
 		EXPECT_NEAR(ray.direction.z, 16 / length, 1e-5);
+	}
+
+	// The depth-only pass before the G-Buffer pass runs only in frames with an opaque textured
+	// draw, and takes only the draws that surely write every pixel they cover with depth.
+	TEST_F(SceneFixture, DepthPrepassTakesTheOpaqueDrawsOfFramesWithATexturedOne)
+	{
+		const Texture opaque(Image(8, 8, Color(200, 120, 40, 255)), true);
+		const Texture transparent(Image(8, 8, Color(200, 120, 40, 0)), true);
+		const auto withState = [](void (*change)(RendererState&)) {
+			RendererState state = defaultDeferredRendererState();
+			change(state);
+			return Optional<Renderer>(Renderer(state));
+		};
+		const Optional<Renderer> noDepthWrite = withState([](RendererState& s) { s.depthWrite = false; });
+		const Optional<Renderer> noDepthTest = withState([](RendererState& s) { s.depthTest = false; });
+		const Optional<Renderer> border = withState([](RendererState& s) { s.address = TextureAddress::Border; });
+		const Box box(Vec3(-1, 0, 0), 1);
+		const Sphere sphere(Vec3(1, 0, 0), 0.5);
+		struct Case
+		{
+			const char* name;
+			std::function<void()> draw;
+			size_t prepassDraws;
+		};
+		// Each case after the first two adds one draw to a textured box and a sphere.
+		const Case cases[] = {
+			{ "untextured draws only", [&] { box.draw(ColorF(1, 1, 1, 1)); sphere.draw(); }, 0 },
+			{ "a single textured draw", [&] { box.draw(opaque); }, 0 },
+			{ "a textured draw and an untextured one", [&] { box.draw(opaque); sphere.draw(); }, 2 },
+			{ "another opaque textured draw", [&] { box.draw(opaque); sphere.draw(); box.draw(opaque); }, 3 },
+			{ "a renderer without depth write", [&] { box.draw(opaque); sphere.draw(); box.draw(opaque, ColorF(1, 1, 1, 1), noDepthWrite); }, 2 },
+			{ "a renderer without depth test", [&] { box.draw(opaque); sphere.draw(); box.draw(opaque, ColorF(1, 1, 1, 1), noDepthTest); }, 2 },
+			{ "Border addressing", [&] { box.draw(opaque); sphere.draw(); box.draw(opaque, ColorF(1, 1, 1, 1), border); }, 2 },
+			{ "untextured under Border addressing", [&] { box.draw(opaque); sphere.draw(); sphere.draw(ColorF(1, 1, 1, 1), border); }, 3 },
+			{ "texels of alpha 0", [&] { box.draw(opaque); sphere.draw(); box.draw(transparent); }, 2 },
+			{ "a colour of alpha 0", [&] { box.draw(opaque); sphere.draw(); sphere.draw(ColorF(1, 1, 1, 0)); }, 2 },
+		};
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			c.draw();
+			frame();
+			EXPECT_EQ(scene->depthPrepassDraws(), c.prepassDraws);
+		}
 	}
 }
 

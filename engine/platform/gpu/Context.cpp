@@ -77,7 +77,15 @@ namespace orx::platform::gpu
 		GLuint appliedConstant[2][ConstantSlots] = {};
 		GLuint appliedProgram = 0;
 
-		std::map<std::pair<uint64_t, uint64_t>, GLuint> programs;
+		// A vertex/pixel pair: the program with the sampler's own filtering, the pixel slots it
+		// samples, and the variants with probes linked so far, by probe count.
+		struct Program
+		{
+			GLuint plain = 0;
+			uint32_t sampledSlots = 0;
+			std::map<uint32_t, GLuint> probed;
+		};
+		std::map<std::pair<uint64_t, uint64_t>, Program> programs;
 		// A program's "PSAlphaOnly" uniform (-1: it has none) and the value it holds.
 		struct AlphaOnlyUniform
 		{
@@ -272,32 +280,80 @@ namespace orx::platform::gpu
 			}
 		}
 
+		GLuint link(const GLuint fragment)
+		{
+			std::string log;
+			const GLuint program = LinkProgram(vs->glName(), fragment, log);
+			if (program)
+			{
+				alphaOnly[program].location = glGetUniformLocation(program, "PSAlphaOnly");
+			}
+			return program;
+		}
+
+		// The most probes asked by the samplers at the slots the program samples; 0 for none.
+		uint32_t probesWanted(const Program& program) const
+		{
+			uint32_t probes = 0;
+			for (uint32_t slots = program.sampledSlots, i = 0; slots && i < TextureSlots; slots >>= 1, ++i)
+			{
+				if ((slots & 1) && samplers[0][i])
+				{
+					probes = std::max(probes, samplers[0][i]->m_probes);
+				}
+			}
+			return probes;
+		}
+
+		// The program of the pair for the samplers bound now; 0 when it cannot be linked.
+		GLuint program()
+		{
+			const auto key = std::make_pair(vs->id(), ps->id());
+			auto it = programs.find(key);
+			if (it == programs.end())
+			{
+				it = programs.emplace(key, Program{}).first;
+				it->second.plain = link(ps->glName());
+				it->second.sampledSlots = it->second.plain ? SampledPixelSlots(it->second.plain) : 0;
+			}
+			Program& entry = it->second;
+			const uint32_t probes = entry.plain ? probesWanted(entry) : 0;
+			if (!probes)
+			{
+				return entry.plain;
+			}
+			auto variant = entry.probed.find(probes);
+			if (variant == entry.probed.end())
+			{
+				GLuint fragment = 0;
+				std::string log;
+				GLuint linked = 0;
+				if (CompileStage(GL_FRAGMENT_SHADER, WithSampling(ps->source(), probes), fragment, log))
+				{
+					linked = link(fragment);
+					glDeleteShader(fragment);
+				}
+				variant = entry.probed.emplace(probes, linked).first;
+			}
+			return variant->second;
+		}
+
 		bool applyProgram()
 		{
 			if (!vs || !ps)
 			{
 				return false;
 			}
-			const auto key = std::make_pair(vs->id(), ps->id());
-			auto it = programs.find(key);
-			if (it == programs.end())
-			{
-				std::string log;
-				it = programs.emplace(key, LinkProgram(vs->glName(), ps->glName(), log)).first;
-				if (it->second)
-				{
-					alphaOnly[it->second].location = glGetUniformLocation(it->second, "PSAlphaOnly");
-				}
-			}
-			if (!it->second)
+			const GLuint name = program();
+			if (!name)
 			{
 				return false;
 			}
-			if (it->second != appliedProgram)
+			if (name != appliedProgram)
 			{
-				glUseProgram(it->second);
-				appliedProgram = it->second;
-				appliedAlphaOnly = &alphaOnly[it->second];
+				glUseProgram(name);
+				appliedProgram = name;
+				appliedAlphaOnly = &alphaOnly[name];
 			}
 			return true;
 		}
@@ -357,9 +413,16 @@ namespace orx::platform::gpu
 		ClearState();
 		for (const auto& [key, program] : m_impl->programs)
 		{
-			if (program)
+			if (program.plain)
 			{
-				glDeleteProgram(program);
+				glDeleteProgram(program.plain);
+			}
+			for (const auto& [probes, variant] : program.probed)
+			{
+				if (variant)
+				{
+					glDeleteProgram(variant);
+				}
 			}
 		}
 		glUseProgram(0);

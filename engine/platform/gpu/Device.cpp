@@ -495,7 +495,11 @@ namespace orx::platform::gpu
 		glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, desc.minLod);
 		glSamplerParameterf(s, GL_TEXTURE_MAX_LOD, std::min(desc.maxLod, 1000.0f));
 		glSamplerParameterfv(s, GL_TEXTURE_BORDER_COLOR, desc.borderColor);
-		if (anisotropic && m_anisotropy)
+		if (anisotropic && isSoftware())
+		{
+			sampler->m_probes = desc.maxAnisotropy;
+		}
+		else if (anisotropic && m_anisotropy)
 		{
 			glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(desc.maxAnisotropy));
 		}
@@ -503,7 +507,8 @@ namespace orx::platform::gpu
 		return Result::Ok;
 	}
 
-	int32_t Device::createShader(const uint32_t stage, const void* bytes, const size_t size, uint32_t& name)
+	int32_t Device::createShader(const uint32_t stage, const void* bytes, const size_t size, uint32_t& name,
+		std::string* kept)
 	{
 		name = 0;
 		m_lastShaderLog.clear();
@@ -518,9 +523,13 @@ namespace orx::platform::gpu
 			m_lastShaderLog = "not a GLSL program";
 			return Result::InvalidArgument;
 		}
-		if (!CompileStage(stage, source, name, m_lastShaderLog))
+		if (!CompileStage(stage, stage == GL_FRAGMENT_SHADER ? WithSampling(source, 0) : source, name, m_lastShaderLog))
 		{
 			return Result::InvalidArgument;
+		}
+		if (kept)
+		{
+			*kept = source;
 		}
 		return Result::Ok;
 	}
@@ -543,7 +552,7 @@ namespace orx::platform::gpu
 	{
 		out.reset();
 		auto shader = std::make_shared<PixelShader>();
-		const int32_t result = createShader(GL_FRAGMENT_SHADER, bytes, size, shader->m_name);
+		const int32_t result = createShader(GL_FRAGMENT_SHADER, bytes, size, shader->m_name, &shader->m_source);
 		if (result < 0)
 		{
 			return result;

@@ -42,6 +42,80 @@ namespace orx::platform::gpu
 		}
 	}
 
+	namespace
+	{
+		constexpr const char* PlainSampling = R"(vec4 SampleTexture(sampler2D t, vec2 uv)
+{
+	return texture(t, uv);
+}
+)";
+
+		// The footprint of a pixel is the parallelogram of its two uv derivatives; its longer side,
+		// in texels, is the major axis. Probes split that axis into equal parts, each as long as
+		// the minor axis where N of them suffice (else longer, so that together they still cover it).
+		constexpr const char* ProbeSampling = R"(vec4 SampleTexture(sampler2D t, vec2 uv)
+{
+	vec2 size = vec2(textureSize(t, 0));
+	vec2 dx = dFdx(uv);
+	vec2 dy = dFdy(uv);
+	float lx = length(dx * size);
+	float ly = length(dy * size);
+	float major = max(lx, ly);
+	float minor = min(lx, ly);
+	vec2 axis = lx >= ly ? dx : dy;
+	float count = major <= 1.0 ? 1.0 : clamp(ceil(major / max(minor, 1e-6)), 1.0, float(TEXTURE_PROBES));
+	vec2 gradient = vec2(max(minor, major / count) / size.x, 0.0);
+	vec4 sum = vec4(0.0);
+	for (float i = 0.5; i < count; i += 1.0)
+	{
+		sum += textureGrad(t, uv + axis * (i / count - 0.5), gradient, gradient);
+	}
+	return sum / count;
+}
+)";
+	}
+
+	std::string WithSampling(const std::string& source, const uint32_t probes)
+	{
+		// After the version line and any extension lines, which must come before code.
+		size_t at = 0;
+		while (at < source.size() && (source.compare(at, 8, "#version") == 0 || source.compare(at, 10, "#extension") == 0))
+		{
+			const size_t end = source.find('\n', at);
+			at = end == std::string::npos ? source.size() : end + 1;
+		}
+		size_t line = 1;
+		for (size_t i = 0; i < at; ++i)
+		{
+			line += source[i] == '\n' ? 1 : 0;
+		}
+		std::string sampling = probes
+			? "#define TEXTURE_PROBES " + std::to_string(probes) + "\n" + ProbeSampling
+			: std::string(PlainSampling);
+		return source.substr(0, at) + sampling + "#line " + std::to_string(line) + "\n" + source.substr(at);
+	}
+
+	uint32_t SampledPixelSlots(const GLuint program)
+	{
+		uint32_t slots = 0;
+		GLint uniforms = 0;
+		glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &uniforms);
+		for (GLint i = 0; i < uniforms; ++i)
+		{
+			char name[128] = {};
+			GLint size = 0;
+			GLenum type = 0;
+			glGetActiveUniform(program, static_cast<GLuint>(i), sizeof(name), nullptr, &size, &type, name);
+			const std::string uniform = name;
+			const int slot = TrailingSlot(uniform);
+			if (type == GL_SAMPLER_2D && uniform.rfind("PSTexture", 0) == 0 && slot >= 0 && slot < 32)
+			{
+				slots |= 1u << slot;
+			}
+		}
+		return slots;
+	}
+
 	bool CompileStage(const GLenum stage, const std::string& source, GLuint& name, std::string& log)
 	{
 		name = glCreateShader(stage);

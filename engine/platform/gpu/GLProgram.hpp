@@ -2,6 +2,7 @@
 // attributes named by semantic, uniform blocks "VS<name><slot>" / "PS<name><slot>", samplers
 // "VSTexture<slot>" / "PSTexture<slot>".
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 #include <epoxy/gl.h>
@@ -12,6 +13,15 @@ namespace orx::platform::gpu
 
 	// 0 when linking fails; log then holds the reason.
 	GLuint LinkProgram(GLuint vertex, GLuint fragment, std::string& log);
+
+	// A pixel program's source with the layer's sampling function, SampleTexture(sampler2D, vec2),
+	// put in after its version line. probes 0: one sample with the sampler's own filter. probes N:
+	// up to N trilinear probes spaced along the major axis of the pixel's footprint, the level of
+	// detail taken from its minor axis; one probe where the footprint is at most a texel long.
+	std::string WithSampling(const std::string& source, uint32_t probes);
+
+	// Bit i is set when the linked program samples pixel texture slot i.
+	uint32_t SampledPixelSlots(GLuint program);
 
 	// The active inputs of a vertex program.
 	bool VertexInputs(const std::string& source, std::vector<std::string>& inputs, std::string& log);

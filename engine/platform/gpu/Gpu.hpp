@@ -329,16 +329,23 @@ namespace orx::platform::gpu
 		RasterizerDesc m_desc;
 	};
 
+	// On Mesa's software rasterizer an anisotropic sampler keeps GL's maximum anisotropy at 1 and
+	// is served by the programs instead: a draw that samples it runs the variant of its program
+	// that takes up to probes() trilinear probes along the footprint (GLProgram's WithSampling).
+	// The rasterizer's own anisotropic filter integrates the whole footprint of every pixel, at
+	// several times the cost. Elsewhere GL's anisotropic filtering is kept and probes() is 0.
 	class SamplerState
 	{
 	public:
 		~SamplerState();
 		const SamplerDesc& desc() const { return m_desc; }
+		uint32_t probes() const { return m_probes; }
 	private:
 		friend class Device;
 		friend class Context;
 		SamplerDesc m_desc;
 		uint32_t m_name = 0;
+		uint32_t m_probes = 0;
 	};
 
 	class InputLayout
@@ -375,7 +382,15 @@ namespace orx::platform::gpu
 	};
 
 	class VertexShader : public Shader {};
-	class PixelShader : public Shader {};
+	// Keeps its source for the variants a draw may need (see SamplerState).
+	class PixelShader : public Shader
+	{
+	public:
+		const std::string& source() const { return m_source; }
+	private:
+		friend class Device;
+		std::string m_source;
+	};
 
 	// The GL program of one vertex/pixel pair; empty when linking failed (the log says why).
 	struct LinkResult
@@ -469,7 +484,7 @@ namespace orx::platform::gpu
 		std::vector<std::string> takeErrors();
 
 	private:
-		int32_t createShader(uint32_t stage, const void* bytes, size_t size, uint32_t& name);
+		int32_t createShader(uint32_t stage, const void* bytes, size_t size, uint32_t& name, std::string* source = nullptr);
 		std::string m_lastShaderLog;
 		uint64_t m_nextShaderId = 1;
 		int32_t m_maxSamples = 1;
