@@ -2,7 +2,9 @@
 # Builds examples/consumer outside the tree twice, with Orvex as a subproject and with Orvex
 # installed from build/, and runs each for a few frames under SDL's offscreen driver, started
 # from another working directory so that it finds its runtime folder and its own data beside
-# itself; then checks that a program defining main instead of void Main() fails to link.
+# itself; then checks that programs defining main instead of void Main() fail to link, naming
+# Main, also where GCC splits a cold part off that main (in the Release build, with its own
+# flags and with -O2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -33,13 +35,20 @@ cmake --build "$work/sub" -j"$jobs" >/dev/null
 run "$work/sub/consumer"
 
 echo "check-consumer: a program that defines main instead of void Main() does not build"
-for case in "main_with_header:multiple definition of \`Orvex: write void Main() instead of main()'" \
-    "main_alone:multiple definition of \`main'"; do
-  name=${case%%:*}
-  if out=$(cmake --build "$work/sub" --target "consumer_$name" 2>&1); then
+named_main="multiple definition of \`Orvex_write_void_Main_instead_of_main'"
+for case in "sub:main_with_header:$named_main" "sub:main_alone:multiple definition of \`main'" \
+    "installed:main_cold:$named_main" "installed:main_cold_O2:$named_main"; do
+  tree=${case%%:*}
+  rest=${case#*:}
+  name=${rest%%:*}
+  if out=$(cmake --build "$work/$tree" --target "consumer_$name" 2>&1); then
     echo "consumer_$name was built"
     exit 1
   fi
-  grep -F "${case#*:}" <<<"$out"
+  grep -F "${rest#*:}" <<<"$out"
+done
+# The two main_cold cases stand for what they claim only while GCC splits the handler off.
+for name in main_cold main_cold_O2; do
+  nm "$work/installed/CMakeFiles/consumer_$name.dir/main_cold.cpp.o" | grep -q "Orvex_write_void_Main_instead_of_main\.cold"
 done
 echo "check-consumer: passed"
