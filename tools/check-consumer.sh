@@ -89,6 +89,9 @@ for case in "main_with_header:$named_main" "main_alone:multiple definition of \`
 done
 # The two main_cold cases stand for what they claim only while GCC splits the handler off.
 for name in main_cold main_cold_O2; do
-  nm "$work/sub/CMakeFiles/consumer_$name.dir/main_cold.cpp.o" | grep -q "Orvex_write_void_Main_instead_of_main\.cold"
+  if ! nm "$work/sub/CMakeFiles/consumer_$name.dir/main_cold.cpp.o" | grep -q "Orvex_write_void_Main_instead_of_main\.cold"; then
+    echo "consumer_$name: the compiler split no cold part off main; the case no longer shows it"
+    exit 1
+  fi
 done
 echo "check-consumer: passed"
