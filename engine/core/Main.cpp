@@ -13,11 +13,7 @@ extern "C"
 }
 
 // The name engine/api/Main.hpp gives a program's own main; never called.
-#if defined(__clang__)
-int ProgramMainTaken() __asm__("Orvex: write void Main() instead of main()");
-#else
-int ProgramMainTaken() __asm__("\"Orvex: write void Main() instead of main()\"");
-#endif
+int ProgramMainTaken() __asm__("Orvex_write_void_Main_instead_of_main");
 int ProgramMainTaken()
 {
 	return -1;

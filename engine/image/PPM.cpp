@@ -1,5 +1,4 @@
 // PPM: ASCII "P3" files are read and written.
-#include <charconv>
 #include <string>
 #include "engine/base/TextConversion.hpp"
 #include "engine/image/ImageBytes.hpp"
@@ -154,17 +153,27 @@ namespace orx
 
 		const Color* pixels = image.data();
 		const size_t count = static_cast<size_t>(image.width()) * image.height();
-		char line[16];
+		// A line is three values of at most three digits, each followed by a blank or the line
+		// feed: 12 bytes at most, which the indices below keep to where the compiler can see it.
+		char line[12];
 		for (size_t i = 0; i < count; ++i)
 		{
-			char* p = line;
+			size_t n = 0;
 			for (const uint8 v : { pixels[i].r, pixels[i].g, pixels[i].b })
 			{
-				p = std::to_chars(p, line + sizeof(line), static_cast<int>(v)).ptr;
-				*p++ = ' ';
+				if (v >= 100)
+				{
+					line[n++] = static_cast<char>('0' + v / 100);
+				}
+				if (v >= 10)
+				{
+					line[n++] = static_cast<char>('0' + v / 10 % 10);
+				}
+				line[n++] = static_cast<char>('0' + v % 10);
+				line[n++] = ' ';
 			}
-			p[-1] = '\n';
-			text.append(line, p);
+			line[n - 1] = '\n';
+			text.append(line, n);
 		}
 
 		ImageFileOutput out(path);

@@ -1,6 +1,7 @@
 // The README's first program, cut to a few frames: a circle on the mouse, a box on the arrow
-// keys, Japanese and English text and a sound of its own on Space. Enough to show that the
-// program builds, finds its runtime folder and its own files in engine/data, and runs.
+// keys, Japanese and English text, a frame counter and a sound of its own on Space. Enough to
+// show that the program builds, finds its runtime folder and its own files in engine/data, and
+// runs.
 #include <cstdio>
 #include "engine/api/Orvex.hpp"
 
@@ -30,7 +31,7 @@ void Main()
 		Circle(Mouse::Pos().x, Mouse::Pos().y, 40).draw(Color(200, 80, 40));
 		RectF(box.x, box.y, 80, 80).draw(Color(80, 160, 240));
 		font.draw(u"Hello, Orvex / こんにちは", Vec2(20, 20));
-		++frames;
+		font.draw(Format(u"Frames: ", ++frames), Vec2(20, 420));
 	}
 	std::printf("consumer: %u frames\n", frames);
 	// The Null Sound (id 0) stands in for a file that was not found.

@@ -407,3 +407,14 @@ TEST(ImageFormats, WrittenBytes)
 	ASSERT_TRUE(image.save(dir / "b.png", ImageFormat::TGA));
 	EXPECT_EQ(dir.readBytes("b.png"), dir.readBytes("a.tga"));
 }
+
+// Each value takes as many digits as it needs: the widths change at 10 and 100.
+TEST(ImageFormats, WrittenPPMNumbers)
+{
+	TempDir dir;
+	Image image(2, 1);
+	image.data()[0] = Color(0, 9, 10);
+	image.data()[1] = Color(99, 100, 255);
+	ASSERT_TRUE(image.save(dir / "a.ppm"));
+	EXPECT_EQ(dir.readBytes("a.ppm"), "P3\n2 1\n255\n0 9 10\n99 100 255\n");
+}
