@@ -95,9 +95,13 @@ namespace orx::platform::gpu
 		return source.substr(0, at) + sampling + "#line " + std::to_string(line) + "\n" + source.substr(at);
 	}
 
-	uint32_t SampledPixelSlots(const GLuint program)
+	namespace
 	{
-		uint32_t slots = 0;
+	// Calls visit (name, type) for each active 2D sampler uniform, single- or multisampled, until it
+	// returns false; false when it did.
+	template <typename Visit>
+	bool ForEachSampler(const GLuint program, Visit visit)
+	{
 		GLint uniforms = 0;
 		glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &uniforms);
 		for (GLint i = 0; i < uniforms; ++i)
@@ -106,13 +110,26 @@ namespace orx::platform::gpu
 			GLint size = 0;
 			GLenum type = 0;
 			glGetActiveUniform(program, static_cast<GLuint>(i), sizeof(name), nullptr, &size, &type, name);
-			const std::string uniform = name;
+			if ((type == GL_SAMPLER_2D || type == GL_SAMPLER_2D_MULTISAMPLE) && !visit(std::string(name), type))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+	}
+
+	uint32_t SampledPixelSlots(const GLuint program)
+	{
+		uint32_t slots = 0;
+		ForEachSampler(program, [&](const std::string& uniform, const GLenum type) {
 			const int slot = TrailingSlot(uniform);
 			if (type == GL_SAMPLER_2D && uniform.rfind("PSTexture", 0) == 0 && slot >= 0 && slot < 32)
 			{
 				slots |= 1u << slot;
 			}
-		}
+			return true;
+		});
 		return slots;
 	}
 
@@ -186,30 +203,23 @@ namespace orx::platform::gpu
 		}
 
 		glUseProgram(program);
-		GLint uniforms = 0;
-		glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &uniforms);
-		for (GLint i = 0; i < uniforms; ++i)
-		{
-			char name[128] = {};
-			GLint size = 0;
-			GLenum type = 0;
-			glGetActiveUniform(program, static_cast<GLuint>(i), sizeof(name), nullptr, &size, &type, name);
-			if (type != GL_SAMPLER_2D && type != GL_SAMPLER_2D_MULTISAMPLE)
-			{
-				continue;
-			}
-			const std::string uniform = name;
+		const bool bound = ForEachSampler(program, [&](const std::string& uniform, GLenum) {
 			const int slot = TrailingSlot(uniform);
 			const bool pixel = uniform.rfind("PSTexture", 0) == 0;
 			const bool vertexTexture = uniform.rfind("VSTexture", 0) == 0;
 			if (slot < 0 || slot >= static_cast<int>(TextureSlots) || (!pixel && !vertexTexture))
 			{
 				log = "sampler " + uniform + " names no slot";
-				glUseProgram(0);
-				glDeleteProgram(program);
-				return 0;
+				return false;
 			}
-			glUniform1i(glGetUniformLocation(program, name), slot + (pixel ? 0 : static_cast<int>(VertexUnitBase)));
+			glUniform1i(glGetUniformLocation(program, uniform.c_str()), slot + (pixel ? 0 : static_cast<int>(VertexUnitBase)));
+			return true;
+		});
+		if (!bound)
+		{
+			glUseProgram(0);
+			glDeleteProgram(program);
+			return 0;
 		}
 		glUseProgram(0);
 		return program;
