@@ -1,5 +1,6 @@
 // CD3D11Scene: the 3D scene, its draw lists and its passes.
 #include "engine/graphics/Scene.hpp"
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include "engine/api/Log.hpp"
@@ -395,9 +396,17 @@ namespace orx
 		m_lightCameraConstants = MakeLightCameraConstants(m_camera.view(), m_camera.camera().fov,
 			static_cast<int32>(size.x), static_cast<int32>(size.y));
 		FillLightBlock(*m_lightBlock, m_lights, m_ambient, m_camera.camera().eye, m_fog);
-		m_buffers->lightCamera.update(&m_lightCameraConstants, sizeof m_lightCameraConstants);
 		m_buffers->lights.update(m_lightBlock.get(), sizeof(LightBlock));
-		m_screenQuad.draw(false);
+		// Each draw carries as many lights as the driver passes between the shaders (at least
+		// four) and adds their colour to what the draws before it wrote; draws past the lights
+		// cover nothing.
+		const int32 draws = std::max((m_lightBlock->lightCount + 3) / 4, 1);
+		for (int32 draw = 0; draw < draws; ++draw)
+		{
+			m_lightCameraConstants.draw = static_cast<float>(draw);
+			m_buffers->lightCamera.update(&m_lightCameraConstants, sizeof m_lightCameraConstants);
+			m_screenQuad.draw(false, DepthState{ false, 0 }, draw > 0);
+		}
 	}
 
 	void CD3D11Scene::drawFinalize(const bool linear)

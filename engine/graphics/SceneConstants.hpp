@@ -46,7 +46,8 @@ namespace orx
 		Mat4x4 view; // transposed
 		float tanHalfFovY = 0;
 		float aspect = 0;
-		float unused[2] = { 0, 0 };
+		float draw = 0; // which of the light pass's draws
+		float unused = 0;
 	};
 
 	// A directional entry: (direction, 0), colour; a point entry: (position, 0), colour, attenuation.

@@ -52,7 +52,7 @@ namespace orx
 		return true;
 	}
 
-	void ScreenQuad::draw(const bool linear, const DepthState& depth) const
+	void ScreenQuad::draw(const bool linear, const DepthState& depth, const bool add) const
 	{
 		IOrvexGraphics* graphics = OrvexEngine::GetGraphics();
 		if (!graphics || !m_context)
@@ -61,7 +61,8 @@ namespace orx
 		}
 		graphics->setDepthState(depth);
 		graphics->setRasterizerState(1);
-		graphics->setBlendState(BlendState{ false, BlendValue::SrcAlpha, BlendValue::InvSrcAlpha, BlendValue::OpAdd });
+		graphics->setBlendState(add ? BlendState{ true, BlendValue::One, BlendValue::One, BlendValue::OpAdd }
+			: BlendState{ false, BlendValue::SrcAlpha, BlendValue::InvSrcAlpha, BlendValue::OpAdd });
 		graphics->setSamplerStatePS(0, SamplerState{ 0, TextureAddress::Clamp,
 			linear ? TextureFilter::MinMagMipLinear : TextureFilter::MinMagMipPoint });
 		graphics->setInputLayout(u"ScreenQuad");

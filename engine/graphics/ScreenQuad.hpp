@@ -19,10 +19,10 @@ namespace orx
 	public:
 		bool init(platform::gpu::Device* device, platform::gpu::Context* context);
 
-		// Depth off (or the depth state a pass asks for), rasterizer 1, blending off, clamped
-		// sampler at slot 0 (linear or point), the "ScreenQuad" layout, then six indices. It sets
-		// no shaders.
-		void draw(bool linear, const DepthState& depth = DepthState{ false, 0 }) const;
+		// Depth off (or the depth state a pass asks for), rasterizer 1, blending off (or adding its
+		// colour to the target's), clamped sampler at slot 0 (linear or point), the "ScreenQuad" layout,
+		// then six indices. It sets no shaders.
+		void draw(bool linear, const DepthState& depth = DepthState{ false, 0 }, bool add = false) const;
 
 		void release();
 

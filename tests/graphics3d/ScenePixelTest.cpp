@@ -320,6 +320,19 @@ namespace orx::test
 			EXPECT_GT(Brightness(At(lit, 112, 55)), Brightness(At(unlit, 112, 55)) + 60);
 		}
 
+		// More lights than one draw of the light pass carries (eleven on the software device):
+		// the draws after the first add theirs to the half-float target. Without FXAA, whose
+		// edge test the last bits of those sums can tip.
+		const int32 quality = scene->fxaaQuality();
+		scene->setFXAAQuality(0);
+		const Image oneUnfiltered = picture(1);
+		for (const int32 count : { 11, 12, 30, 63 })
+		{
+			SCOPED_TRACE(count);
+			EXPECT_LE(orx::test::MaxDifference(picture(count), oneUnfiltered, false), 2);
+		}
+		scene->setFXAAQuality(quality);
+
 		// Lights that differ in every field give the same picture in whichever slots they are:
 		// each keeps its own position, colour and attenuation.
 		struct PointLight

@@ -29,6 +29,24 @@ namespace orx::platform::gpu
 			return std::stoi(name.substr(begin, end - begin));
 		}
 
+		// The source with text put in after the version line and any extension lines, which must
+		// come before code, and the source's own line numbers kept for what follows.
+		std::string AfterHeader(const std::string& source, const std::string& text)
+		{
+			size_t at = 0;
+			while (at < source.size() && (source.compare(at, 8, "#version") == 0 || source.compare(at, 10, "#extension") == 0))
+			{
+				const size_t end = source.find('\n', at);
+				at = end == std::string::npos ? source.size() : end + 1;
+			}
+			size_t line = 1;
+			for (size_t i = 0; i < at; ++i)
+			{
+				line += source[i] == '\n' ? 1 : 0;
+			}
+			return source.substr(0, at) + text + "#line " + std::to_string(line) + "\n" + source.substr(at);
+		}
+
 		std::string ProgramLog(const GLuint program)
 		{
 			GLint length = 0;
@@ -77,22 +95,10 @@ namespace orx::platform::gpu
 
 	std::string WithSampling(const std::string& source, const uint32_t probes)
 	{
-		// After the version line and any extension lines, which must come before code.
-		size_t at = 0;
-		while (at < source.size() && (source.compare(at, 8, "#version") == 0 || source.compare(at, 10, "#extension") == 0))
-		{
-			const size_t end = source.find('\n', at);
-			at = end == std::string::npos ? source.size() : end + 1;
-		}
-		size_t line = 1;
-		for (size_t i = 0; i < at; ++i)
-		{
-			line += source[i] == '\n' ? 1 : 0;
-		}
 		std::string sampling = probes
 			? "#define TEXTURE_PROBES " + std::to_string(probes) + "\n" + ProbeSampling
 			: std::string(PlainSampling);
-		return source.substr(0, at) + sampling + "#line " + std::to_string(line) + "\n" + source.substr(at);
+		return AfterHeader(source, sampling);
 	}
 
 	namespace
@@ -135,9 +141,15 @@ namespace orx::platform::gpu
 
 	bool CompileStage(const GLenum stage, const std::string& source, GLuint& name, std::string& log)
 	{
+		// Every stage knows how many vectors pass from the vertex to the pixel program.
+		GLint varyings = 0;
+		glGetIntegerv(GL_MAX_VARYING_VECTORS, &varyings);
+		const std::string limited = source.rfind("#version", 0) == 0
+			? AfterHeader(source, "#define ORVEX_MAX_VARYING_VECTORS " + std::to_string(varyings) + "\n")
+			: source;
 		name = glCreateShader(stage);
-		const char* text = source.c_str();
-		const GLint length = static_cast<GLint>(source.size());
+		const char* text = limited.c_str();
+		const GLint length = static_cast<GLint>(limited.size());
 		glShaderSource(name, 1, &text, &length);
 		glCompileShader(name);
 		GLint ok = GL_FALSE;

@@ -1,8 +1,9 @@
 #version 330 core
 // Full-screen quad with the world-space view ray of each corner (the ray to view depth 1), and the
-// first point lights of the light block (zero past the last light) as constants of the quad for the
-// pixel shader, in few enough varyings for any GL 3.3 driver (14 of its 15 vectors).
-layout(std140) uniform VSLightCamera0 { mat4 view; vec4 lens; }; // lens: tan(fovY / 2), aspect
+// lights of this draw as constants of the quad for the pixel shader: the first draw takes the first
+// lights of the light block, each further draw the next as many (zero past the last light), and a
+// draw that starts past the last light covers no pixel. The draw number is the lens's third value.
+layout(std140) uniform VSLightCamera0 { mat4 view; vec4 lens; }; // lens: tan(fovY / 2), aspect, draw
 struct LightEntry { vec4 vector; vec4 color; vec4 attenuation; };
 layout(std140) uniform PSLights0
 {
@@ -22,23 +23,35 @@ in vec2 POSITION;
 in vec2 TEXCOORD;
 out vec2 vUV;
 out vec3 vWorldRay;
-const int QuadLights = 5;
-flat out vec4 vQuadPosition[QuadLights]; // position, constant attenuation
-flat out vec4 vQuadColour[QuadLights]; // colour, linear attenuation
-flat out vec4 vQuadQuadratic[2]; // the quadratic attenuation of each, four to a vector
+// Beside the uv, the ray and the draw's own vector, two and a half vectors a light.
+const int QuadLights = (ORVEX_MAX_VARYING_VECTORS - 3) * 2 / 5;
+flat out vec4 vQuadPosition[QuadLights]; // position and 1; a directional light: its reversed direction and 0
+flat out vec4 vQuadColour[QuadLights]; // colour, constant attenuation
+flat out vec4 vQuadFalloff[(QuadLights + 1) / 2]; // linear and quadratic attenuation, two lights to a vector
+flat out vec4 vDraw; // 1 in the first draw (the ambient light), 0 after; the largest light a draw adds
 void main()
 {
-	gl_Position = vec4(POSITION, 0.0, 1.0);
+	int draw = int(lens.z);
+	int first = draw * QuadLights;
+	int draws = max((lightCount + QuadLights - 1) / QuadLights, 1);
+	gl_Position = draw < draws ? vec4(POSITION, 0.0, 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
 	vUV = TEXCOORD;
 	vec3 viewRay = vec3(POSITION.x * lens.x * lens.y, POSITION.y * lens.x, 1.0);
 	vWorldRay = (vec4(viewRay, 0.0) * inverse(view)).xyz;
 	for (int k = 0; k < QuadLights; ++k)
 	{
-		int i = min(directionalCount + k, 127);
-		bool lit = directionalCount + k < lightCount;
-		vec4 a = lit ? entries[i].attenuation : vec4(0.0);
-		vQuadPosition[k] = vec4(lit ? entries[i].vector.xyz : vec3(0.0), a.x);
-		vQuadColour[k] = vec4(lit ? entries[i].color.rgb : vec3(0.0), a.y);
-		vQuadQuadratic[k / 4][k % 4] = a.z;
+		int i = first + k;
+		bool lit = i < lightCount;
+		bool point = i >= directionalCount;
+		LightEntry e = entries[clamp(i, 0, 127)];
+		// A directional light is a point light at the reversed direction from every pixel, at
+		// distance one (the direction has length one) and without falloff.
+		vQuadPosition[k] = lit ? vec4(point ? e.vector.xyz : -e.vector.xyz, point ? 1.0 : 0.0) : vec4(0.0);
+		vQuadColour[k] = vec4(lit ? e.color.rgb : vec3(0.0), lit && point ? e.attenuation.x : 1.0);
+		vec2 falloff = lit && point ? e.attenuation.yz : vec2(0.0);
+		vQuadFalloff[k / 2][k % 2 * 2] = falloff.x;
+		vQuadFalloff[k / 2][k % 2 * 2 + 1] = falloff.y;
 	}
+	// Together the draws stay below the half-float target's largest value.
+	vDraw = vec4(draw == 0 ? 1.0 : 0.0, 65000.0 / float(draws), 0.0, 0.0);
 }
