@@ -270,13 +270,16 @@ namespace orx
 		// pixels cost enough for that to pay: a list without an opaque textured draw goes without,
 		// since drawing its geometry twice costs more than its plain colour saves. The draws that
 		// may discard (a zero alpha, a texture with transparent texels, Border addressing) or whose
-		// renderer does not both test and write depth are left to the G-Buffer pass.
+		// renderer does not both test and write depth are left to the G-Buffer pass. On the
+		// software device, whose anisotropic sampling is the layer's few probes, a hidden pixel
+		// costs less to shade than the geometry costs to draw twice: no pre-pass there.
 		m_prepassDraws = 0;
 		IOrvexGraphics* graphics = OrvexEngine::GetGraphics();
 		IOrvexShader* shader = OrvexEngine::GetShader();
 		IOrvexMesh* meshes = OrvexEngine::GetMesh();
 		const auto* textures = dynamic_cast<const CD3D11Texture*>(OrvexEngine::GetTexture());
-		if (!m_initialized || !graphics || !shader || !meshes || !m_context->hasDepthTarget() || list.meshes.size() < 2)
+		if (!m_initialized || !graphics || !shader || !meshes || !m_context->hasDepthTarget() || list.meshes.size() < 2
+			|| m_device->isSoftware())
 		{
 			return;
 		}

@@ -160,10 +160,35 @@ namespace orx::test
 		EXPECT_NEAR(ray.direction.z, 16 / length, 1e-5);
 	}
 
+	// The hardware device's path.
+	class HardwareScene : public SceneFixture
+	{
+	protected:
+		void beforeInit() override { platform::gpu::SetRendererTakenForHardware(true); }
+
+		void TearDown() override
+		{
+			SceneFixture::TearDown();
+			platform::gpu::SetRendererTakenForHardware(false);
+		}
+	};
+
+	// The software device draws no depth-only pass, even for a frame that would take one on
+	// the hardware device.
+	TEST_F(SceneFixture, TheSoftwareDeviceDrawsNoDepthPrepass)
+	{
+		const Texture opaque(Image(8, 8, Color(200, 120, 40, 255)), true);
+		Box(Vec3(-1, 0, 0), 1).draw(opaque);
+		Sphere(Vec3(1, 0, 0), 0.5).draw();
+		frame();
+		EXPECT_EQ(scene->depthPrepassDraws(), 0u);
+	}
+
 	// The depth-only pass before the G-Buffer pass runs only in frames with an opaque textured
 	// draw, and takes only the draws that surely write every pixel they cover with depth.
-	TEST_F(SceneFixture, DepthPrepassTakesTheOpaqueDrawsOfFramesWithATexturedOne)
+	TEST_F(HardwareScene, DepthPrepassTakesTheOpaqueDrawsOfFramesWithATexturedOne)
 	{
+		ASSERT_FALSE(graphics->device()->isSoftware());
 		const Texture opaque(Image(8, 8, Color(200, 120, 40, 255)), true);
 		const Texture transparent(Image(8, 8, Color(200, 120, 40, 0)), true);
 		const auto withState = [](void (*change)(RendererState&)) {

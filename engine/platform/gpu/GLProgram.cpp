@@ -83,11 +83,15 @@ namespace orx::platform::gpu
 	vec2 axis = lx >= ly ? dx : dy;
 	float count = major <= 1.0 ? 1.0 : clamp(ceil(major / max(minor, 1e-6)), 1.0, float(TEXTURE_PROBES));
 	vec2 gradient = vec2(max(minor, major / count) / size.x, 0.0);
+	// The test at the end: the rasterizer runs a loop's body once more, for no pixel, when the
+	// test comes first.
 	vec4 sum = vec4(0.0);
-	for (float i = 0.5; i < count; i += 1.0)
+	float i = 0.5;
+	do
 	{
 		sum += textureGrad(t, uv + axis * (i / count - 0.5), gradient, gradient);
-	}
+		i += 1.0;
+	} while (i < count);
 	return sum / count;
 }
 )";
