@@ -1,5 +1,6 @@
 // GLSL compilation and linking with the slot conventions of the layer.
 #include "engine/platform/gpu/GLProgram.hpp"
+#include <algorithm>
 #include <cctype>
 #include <regex>
 #include <sstream>
@@ -145,11 +146,13 @@ namespace orx::platform::gpu
 
 	bool CompileStage(const GLenum stage, const std::string& source, GLuint& name, std::string& log)
 	{
-		// Every stage knows how many vectors pass from the vertex to the pixel program.
-		GLint varyings = 0;
-		glGetIntegerv(GL_MAX_VARYING_VECTORS, &varyings);
+		// Every stage knows how many vectors pass from the vertex to the pixel program (GL 3.3
+		// promises 60 components).
+		GLint components = 0;
+		glGetIntegerv(GL_MAX_VARYING_COMPONENTS, &components);
+		const int vectors = std::max<int>(components, 60) / 4;
 		const std::string limited = source.rfind("#version", 0) == 0
-			? AfterHeader(source, "#define ORVEX_MAX_VARYING_VECTORS " + std::to_string(varyings) + "\n")
+			? AfterHeader(source, "#define ORVEX_MAX_VARYING_VECTORS " + std::to_string(vectors) + "\n")
 			: source;
 		name = glCreateShader(stage);
 		const char* text = limited.c_str();

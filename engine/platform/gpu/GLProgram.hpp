@@ -9,8 +9,8 @@
 
 namespace orx::platform::gpu
 {
-	// A GLSL source compiles with ORVEX_MAX_VARYING_VECTORS defined as the driver's
-	// GL_MAX_VARYING_VECTORS, for programs that size what passes between their stages by it.
+	// A GLSL source compiles with ORVEX_MAX_VARYING_VECTORS defined as the vectors the driver
+	// passes between the stages, for programs that size what they pass by it.
 	bool CompileStage(GLenum stage, const std::string& source, GLuint& name, std::string& log);
 
 	// 0 when linking fails; log then holds the reason.
