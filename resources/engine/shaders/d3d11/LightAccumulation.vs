@@ -3,6 +3,8 @@
 // lights of this draw as constants of the quad for the pixel shader: the first draw takes the first
 // lights of the light block, each further draw the next as many (zero past the last light), and a
 // draw that starts past the last light covers no pixel. The draw number is the lens's third value.
+// The rasterizer reads such constants once, where it would read the light block at a changing
+// index afresh for every pixel.
 layout(std140) uniform VSLightCamera0 { mat4 view; vec4 lens; }; // lens: tan(fovY / 2), aspect, draw
 struct LightEntry { vec4 vector; vec4 color; vec4 attenuation; };
 layout(std140) uniform PSLights0
