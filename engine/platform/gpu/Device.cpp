@@ -286,6 +286,11 @@ namespace orx::platform::gpu
 		g_rendererTakenForHardware.store(taken);
 	}
 
+	int32_t Device::varyingVectors() const
+	{
+		return VaryingVectors();
+	}
+
 	bool Device::isSoftware() const
 	{
 		return !g_rendererTakenForHardware.load() && IsSoftwareRenderer(rendererName());

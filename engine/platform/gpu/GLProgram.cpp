@@ -144,15 +144,17 @@ namespace orx::platform::gpu
 		return slots;
 	}
 
-	bool CompileStage(const GLenum stage, const std::string& source, GLuint& name, std::string& log)
+	int VaryingVectors()
 	{
-		// Every stage knows how many vectors pass from the vertex to the pixel program (GL 3.3
-		// promises 60 components).
 		GLint components = 0;
 		glGetIntegerv(GL_MAX_VARYING_COMPONENTS, &components);
-		const int vectors = std::max<int>(components, 60) / 4;
+		return std::max<int>(components, 60) / 4;
+	}
+
+	bool CompileStage(const GLenum stage, const std::string& source, GLuint& name, std::string& log)
+	{
 		const std::string limited = source.rfind("#version", 0) == 0
-			? AfterHeader(source, "#define ORVEX_MAX_VARYING_VECTORS " + std::to_string(vectors) + "\n")
+			? AfterHeader(source, "#define ORVEX_MAX_VARYING_VECTORS " + std::to_string(VaryingVectors()) + "\n")
 			: source;
 		name = glCreateShader(stage);
 		const char* text = limited.c_str();

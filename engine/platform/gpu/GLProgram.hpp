@@ -9,8 +9,12 @@
 
 namespace orx::platform::gpu
 {
-	// A GLSL source compiles with ORVEX_MAX_VARYING_VECTORS defined as the vectors the driver
-	// passes between the stages, for programs that size what they pass by it.
+	// The vectors the driver passes from a vertex to a pixel program (GL 3.3 promises 60
+	// components).
+	int VaryingVectors();
+
+	// A GLSL source compiles with ORVEX_MAX_VARYING_VECTORS defined as VaryingVectors(), for
+	// programs that size what they pass between their stages by it.
 	bool CompileStage(GLenum stage, const std::string& source, GLuint& name, std::string& log);
 
 	// 0 when linking fails; log then holds the reason.

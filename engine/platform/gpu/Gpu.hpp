@@ -447,6 +447,8 @@ namespace orx::platform::gpu
 		std::string versionName() const;
 		// Whether the renderer is one of Mesa's software rasterizers (see IsSoftwareRenderer).
 		bool isSoftware() const;
+		// The vectors a vertex program can pass to a pixel program (ORVEX_MAX_VARYING_VECTORS).
+		int32_t varyingVectors() const;
 
 		int32_t createTexture2D(const Texture2DDesc& desc, const SubresourceData* initial,
 			std::shared_ptr<Texture2D>& out);

@@ -1,8 +1,8 @@
 #version 330 core
 // Full-screen quad with the world-space view ray of each corner (the ray to view depth 1), and the
 // lights of this draw as constants of the quad for the pixel shader: the first draw takes the first
-// lights of the light block, each further draw the next as many (zero past the last light), and a
-// draw that starts past the last light covers no pixel. The draw number is the lens's third value.
+// lights of the light block, each further draw the next as many (zero past the last light). The
+// draw number is the lens's third value.
 // The rasterizer reads such constants once, where it would read the light block at a changing
 // index afresh for every pixel.
 layout(std140) uniform VSLightCamera0 { mat4 view; vec4 lens; }; // lens: tan(fovY / 2), aspect, draw
@@ -36,7 +36,7 @@ void main()
 	int draw = int(lens.z);
 	int first = draw * QuadLights;
 	int draws = max((lightCount + QuadLights - 1) / QuadLights, 1);
-	gl_Position = draw < draws ? vec4(POSITION, 0.0, 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
+	gl_Position = vec4(POSITION, 0.0, 1.0);
 	vUV = TEXCOORD;
 	vec3 viewRay = vec3(POSITION.x * lens.x * lens.y, POSITION.y * lens.x, 1.0);
 	vWorldRay = (vec4(viewRay, 0.0) * inverse(view)).xyz;
