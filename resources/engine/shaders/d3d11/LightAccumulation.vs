@@ -27,10 +27,10 @@ out vec2 vUV;
 out vec3 vWorldRay;
 // Beside the uv, the ray and the draw's own vector, two and a half vectors a light.
 const int QuadLights = (ORVEX_MAX_VARYING_VECTORS - 3) * 2 / 5;
-flat out vec4 vQuadPosition[QuadLights]; // position and 1; a directional light: its reversed direction and 0
+flat out vec4 vQuadPosition[QuadLights]; // position from the eye and 1; a directional light: its reversed direction and 0
 flat out vec4 vQuadColour[QuadLights]; // colour, constant attenuation
 flat out vec4 vQuadFalloff[(QuadLights + 1) / 2]; // linear and quadratic attenuation, two lights to a vector
-flat out vec4 vDraw; // 1 in the first draw (the ambient light), 0 after; the largest light a draw adds
+flat out vec4 vDraw; // the ambient light in the first draw, 0 after; the largest light a draw adds
 void main()
 {
 	int draw = int(lens.z);
@@ -48,12 +48,12 @@ void main()
 		LightEntry e = entries[clamp(i, 0, 127)];
 		// A directional light is a point light at the reversed direction from every pixel, at
 		// distance one (the direction has length one) and without falloff.
-		vQuadPosition[k] = lit ? vec4(point ? e.vector.xyz : -e.vector.xyz, point ? 1.0 : 0.0) : vec4(0.0);
+		vQuadPosition[k] = lit ? vec4(point ? e.vector.xyz - eye : -e.vector.xyz, point ? 1.0 : 0.0) : vec4(0.0);
 		vQuadColour[k] = vec4(lit ? e.color.rgb : vec3(0.0), lit && point ? e.attenuation.x : 1.0);
 		vec2 falloff = lit && point ? e.attenuation.yz : vec2(0.0);
 		vQuadFalloff[k / 2][k % 2 * 2] = falloff.x;
 		vQuadFalloff[k / 2][k % 2 * 2 + 1] = falloff.y;
 	}
 	// Together the draws stay below the half-float target's largest value.
-	vDraw = vec4(draw == 0 ? 1.0 : 0.0, 65000.0 / float(draws), 0.0, 0.0);
+	vDraw = vec4(draw == 0 ? ambient.rgb : vec3(0.0), 65000.0 / float(draws));
 }
