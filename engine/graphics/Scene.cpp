@@ -401,9 +401,9 @@ namespace orx
 		FillLightBlock(*m_lightBlock, m_lights, m_ambient, m_camera.camera().eye, m_fog);
 		m_buffers->lights.update(m_lightBlock.get(), sizeof(LightBlock));
 		// Each draw carries as many lights as the light shaders fit in the vectors the driver
-		// passes between them (two and a half a light beside three of their own), and adds their
+		// passes between them (two and a half a light beside four of their own), and adds their
 		// colour to what the draws before it wrote.
-		const int32 perDraw = std::max((m_device->varyingVectors() - 3) * 2 / 5, 1);
+		const int32 perDraw = std::max((m_device->varyingVectors() - 4) * 2 / 5, 1);
 		const int32 draws = std::max((m_lightBlock->lightCount + perDraw - 1) / perDraw, 1);
 		for (int32 draw = 0; draw < draws; ++draw)
 		{

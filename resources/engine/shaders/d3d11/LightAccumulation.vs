@@ -25,12 +25,14 @@ in vec2 POSITION;
 in vec2 TEXCOORD;
 out vec2 vUV;
 out vec3 vWorldRay;
-// Beside the uv, the ray and the draw's own vector, two and a half vectors a light.
-const int QuadLights = (ORVEX_MAX_VARYING_VECTORS - 3) * 2 / 5;
+// Beside the uv, the ray, the draw's own vector and its count of lights, two and a half vectors a
+// light.
+const int QuadLights = (ORVEX_MAX_VARYING_VECTORS - 4) * 2 / 5;
 flat out vec4 vQuadPosition[QuadLights]; // position from the eye and 1; a directional light: its reversed direction and 0
 flat out vec4 vQuadColour[QuadLights]; // colour, constant attenuation
 flat out vec4 vQuadFalloff[(QuadLights + 1) / 2]; // linear and quadratic attenuation, two lights to a vector
 flat out vec4 vDraw; // the ambient light in the first draw, 0 after; the largest light a draw adds
+flat out int vLights; // the lights of this draw: the pixel shader's loop stops there
 void main()
 {
 	int draw = int(lens.z);
@@ -55,5 +57,6 @@ void main()
 		vQuadFalloff[k / 2][k % 2 * 2 + 1] = falloff.y;
 	}
 	// Together the draws stay below the half-float target's largest value.
+	vLights = clamp(lightCount - first, 0, QuadLights);
 	vDraw = vec4(draw == 0 ? ambient.rgb : vec3(0.0), 65000.0 / float(draws));
 }
