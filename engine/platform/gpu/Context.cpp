@@ -1,8 +1,10 @@
 // Context: records bindings and applies to GL only what changed, when a draw needs it; clears,
 // maps and copies work on scratch framebuffers.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <utility>
 #include "engine/platform/gpu/GLFormats.hpp"
 #include "engine/platform/gpu/GLProgram.hpp"
@@ -77,13 +79,31 @@ namespace orx::platform::gpu
 		GLuint appliedConstant[2][ConstantSlots] = {};
 		GLuint appliedProgram = 0;
 
+		// What a variant of a program is compiled for: the probes its sampling takes (0: the
+		// sampler's own filter), and the colour its one target holds from a clear alone, if any.
+		struct Variant
+		{
+			uint32_t probes = 0;
+			bool cleared = false;
+			std::array<uint32_t, 4> colour = {};
+			bool operator<(const Variant& o) const
+			{
+				return std::tie(probes, cleared, colour) < std::tie(o.probes, o.cleared, o.colour);
+			}
+		};
+		// A target cleared to ever new colours would link a program each time: past this many
+		// colours a program discards as its source does.
+		static constexpr size_t ClearedVariants = 8;
 		// A vertex/pixel pair: the program with the sampler's own filtering, the pixel slots it
-		// samples, and the variants with probes linked so far, by probe count.
+		// samples, whether its pixel source can write the target's clear colour where it would
+		// discard, and the variants linked so far.
 		struct Program
 		{
 			GLuint plain = 0;
 			uint32_t sampledSlots = 0;
-			std::map<uint32_t, GLuint> probed;
+			bool keepsClear = false;
+			size_t clearedCount = 0;
+			std::map<Variant, GLuint> variants;
 		};
 		std::map<std::pair<uint64_t, uint64_t>, Program> programs;
 		// A program's "PSAlphaOnly" uniform (-1: it has none) and the value it holds.
@@ -305,7 +325,31 @@ namespace orx::platform::gpu
 			return probes;
 		}
 
-		// The program of the pair for the samplers bound now; 0 when it cannot be linked.
+		// On the software device, the colour the draw's one target holds while nothing has written
+		// it since its last clear, when a pixel the draw's shader wrote in that colour would leave
+		// the target as a discard does: no blending, no coverage from alpha, no depth or stencil
+		// written. A discard keeps the rasterizer from storing whole blocks of pixels.
+		bool clearedTarget(std::array<uint32_t, 4>& colour) const
+		{
+			const Texture2D* texture = targets[0] ? targets[0]->texture().get() : nullptr;
+			if (!device.isSoftware() || !texture || targets[1] || targets[2] || !texture->m_cleared.colour)
+			{
+				return false;
+			}
+			const BlendDesc blendDesc = blend ? blend->desc() : BlendDesc{};
+			const DepthStencilDesc depthDesc = depthStencil ? depthStencil->desc() : DepthStencilDesc{};
+			if (blendDesc.target[0].enable || blendDesc.alphaToCoverage
+				|| (depth && ((depthDesc.depthEnable && depthDesc.depthWriteMask)
+					|| (depthDesc.stencilEnable && depthDesc.stencilWriteMask))))
+			{
+				return false;
+			}
+			std::memcpy(colour.data(), texture->m_cleared.colourValue, sizeof(uint32_t) * 4);
+			return true;
+		}
+
+		// The program of the pair for the samplers and the target bound now; 0 when it cannot be
+		// linked.
 		GLuint program()
 		{
 			const auto key = std::make_pair(vs->id(), ps->id());
@@ -315,25 +359,50 @@ namespace orx::platform::gpu
 				it = programs.emplace(key, Program{}).first;
 				it->second.plain = link(ps->glName());
 				it->second.sampledSlots = it->second.plain ? SampledPixelSlots(it->second.plain) : 0;
+				it->second.keepsClear = KeepsClearedTarget(ps->source());
 			}
 			Program& entry = it->second;
-			const uint32_t probes = entry.plain ? probesWanted(entry) : 0;
-			if (!probes)
+			if (!entry.plain)
+			{
+				return 0;
+			}
+			Variant wanted;
+			wanted.probes = probesWanted(entry);
+			wanted.cleared = entry.keepsClear && clearedTarget(wanted.colour);
+			if (!wanted.probes && !wanted.cleared)
 			{
 				return entry.plain;
 			}
-			auto variant = entry.probed.find(probes);
-			if (variant == entry.probed.end())
+			auto variant = entry.variants.find(wanted);
+			if (variant == entry.variants.end() && wanted.cleared && entry.clearedCount >= ClearedVariants)
 			{
+				wanted.cleared = false;
+				wanted.colour = {};
+				if (!wanted.probes)
+				{
+					return entry.plain;
+				}
+				variant = entry.variants.find(wanted);
+			}
+			if (variant == entry.variants.end())
+			{
+				std::string source = WithSampling(ps->source(), wanted.probes);
+				if (wanted.cleared)
+				{
+					float colour[4];
+					std::memcpy(colour, wanted.colour.data(), sizeof colour);
+					source = WithClearedTarget(source, colour);
+					++entry.clearedCount;
+				}
 				GLuint fragment = 0;
 				std::string log;
 				GLuint linked = 0;
-				if (CompileStage(GL_FRAGMENT_SHADER, WithSampling(ps->source(), probes), fragment, log))
+				if (CompileStage(GL_FRAGMENT_SHADER, source, fragment, log))
 				{
 					linked = link(fragment);
 					glDeleteShader(fragment);
 				}
-				variant = entry.probed.emplace(probes, linked).first;
+				variant = entry.variants.emplace(wanted, linked).first;
 			}
 			return variant->second;
 		}
@@ -417,7 +486,7 @@ namespace orx::platform::gpu
 			{
 				glDeleteProgram(program.plain);
 			}
-			for (const auto& [probes, variant] : program.probed)
+			for (const auto& [wanted, variant] : program.variants)
 			{
 				if (variant)
 				{

@@ -2,6 +2,8 @@
 #include "engine/platform/gpu/GLProgram.hpp"
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <regex>
 #include <sstream>
 #include "engine/platform/gpu/Gpu.hpp"
@@ -104,6 +106,25 @@ namespace orx::platform::gpu
 			? "#define TEXTURE_PROBES " + std::to_string(probes) + "\n" + ProbeSampling
 			: std::string(PlainSampling);
 		return AfterHeader(source, sampling);
+	}
+
+	bool KeepsClearedTarget(const std::string& source)
+	{
+		return source.find("ORVEX_CLEARED_TARGET") != std::string::npos;
+	}
+
+	std::string WithClearedTarget(const std::string& source, const float colour[4])
+	{
+		std::string value = "vec4(";
+		for (int i = 0; i < 4; ++i)
+		{
+			uint32_t bits = 0;
+			std::memcpy(&bits, &colour[i], sizeof bits);
+			char text[32];
+			std::snprintf(text, sizeof text, "%suintBitsToFloat(0x%08Xu)", i ? ", " : "", bits);
+			value += text;
+		}
+		return AfterHeader(source, "#define ORVEX_CLEARED_TARGET " + value + ")\n");
 	}
 
 	namespace

@@ -26,6 +26,13 @@ namespace orx::platform::gpu
 	// detail taken from its minor axis; one probe where the footprint is at most a texel long.
 	std::string WithSampling(const std::string& source, uint32_t probes);
 
+	// A pixel source that writes ORVEX_CLEARED_TARGET where it would otherwise discard, when the
+	// macro is defined, as the colour the draw's one target holds from its last clear alone.
+	bool KeepsClearedTarget(const std::string& source);
+
+	// The source with ORVEX_CLEARED_TARGET defined as that colour, bit for bit.
+	std::string WithClearedTarget(const std::string& source, const float colour[4]);
+
 	// Bit i is set when the linked program samples pixel texture slot i.
 	uint32_t SampledPixelSlots(GLuint program);
 
