@@ -95,12 +95,6 @@ void main() { color = vec4(SampleTexture(PSTexture0, uv).rgb, 1.0); }
 	class AnisotropicFilter : public GpuFixture
 	{
 	protected:
-		void TearDown() override
-		{
-			gpu::SetRendererTakenForHardware(false);
-			GpuFixture::TearDown();
-		}
-
 		std::shared_ptr<gpu::ShaderResourceView> checker()
 		{
 			static const std::vector<std::vector<uint8_t>> levels = CheckerLevels();

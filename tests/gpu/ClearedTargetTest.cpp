@@ -65,12 +65,6 @@ void main()
 	class ClearedTarget : public GpuFixture
 	{
 	protected:
-		void TearDown() override
-		{
-			gpu::SetRendererTakenForHardware(false);
-			GpuFixture::TearDown();
-		}
-
 		std::shared_ptr<gpu::VertexShader> passVS()
 		{
 			if (!vertex)
@@ -109,7 +103,7 @@ void main()
 			return view;
 		}
 
-		// The first pixel of target 0 after one full-target draw of ps.
+		// Target 0's bytes after one full-target draw of ps over its clear.
 		std::vector<uint8_t> drawOver(const std::string& ps, const Setting setting, const float clear[4])
 		{
 			auto target = makeTarget(4, 4);
@@ -149,6 +143,7 @@ void main()
 			context->PSSetShader(shader(ps));
 			context->Draw(6, 0);
 			std::vector<uint8_t> pixels = readBack(target->texture());
+			gpu::SetRendererTakenForHardware(false);
 			context->OMSetBlendState(nullptr, nullptr, 0xFFFFFFFF);
 			context->OMSetDepthStencilState(nullptr, 0);
 			return pixels;

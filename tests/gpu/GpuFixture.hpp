@@ -30,6 +30,8 @@ namespace orx::test
 
 		void TearDown() override
 		{
+			// A test may have taken llvmpipe for a GPU driver; the next starts without.
+			gpu::SetRendererTakenForHardware(false);
 			context.reset();
 			glContext.destroy();
 			if (window)

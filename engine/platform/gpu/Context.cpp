@@ -368,30 +368,23 @@ namespace orx::platform::gpu
 			}
 			Variant wanted;
 			wanted.probes = probesWanted(entry);
-			wanted.cleared = entry.keepsClear && clearedTarget(wanted.colour);
+			Variant cleared = wanted;
+			cleared.cleared = entry.keepsClear && clearedTarget(cleared.colour);
+			if (cleared.cleared && (entry.clearedCount < ClearedVariants || entry.variants.count(cleared)))
+			{
+				wanted = cleared;
+			}
 			if (!wanted.probes && !wanted.cleared)
 			{
 				return entry.plain;
 			}
 			auto variant = entry.variants.find(wanted);
-			if (variant == entry.variants.end() && wanted.cleared && entry.clearedCount >= ClearedVariants)
-			{
-				wanted.cleared = false;
-				wanted.colour = {};
-				if (!wanted.probes)
-				{
-					return entry.plain;
-				}
-				variant = entry.variants.find(wanted);
-			}
 			if (variant == entry.variants.end())
 			{
 				std::string source = WithSampling(ps->source(), wanted.probes);
 				if (wanted.cleared)
 				{
-					float colour[4];
-					std::memcpy(colour, wanted.colour.data(), sizeof colour);
-					source = WithClearedTarget(source, colour);
+					source = WithClearedTarget(source, wanted.colour);
 					++entry.clearedCount;
 				}
 				GLuint fragment = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <regex>
 #include <sstream>
 #include "engine/platform/gpu/Gpu.hpp"
@@ -113,15 +112,13 @@ namespace orx::platform::gpu
 		return source.find("ORVEX_CLEARED_TARGET") != std::string::npos;
 	}
 
-	std::string WithClearedTarget(const std::string& source, const float colour[4])
+	std::string WithClearedTarget(const std::string& source, const std::array<uint32_t, 4>& bits)
 	{
 		std::string value = "vec4(";
-		for (int i = 0; i < 4; ++i)
+		for (size_t i = 0; i < bits.size(); ++i)
 		{
-			uint32_t bits = 0;
-			std::memcpy(&bits, &colour[i], sizeof bits);
 			char text[32];
-			std::snprintf(text, sizeof text, "%suintBitsToFloat(0x%08Xu)", i ? ", " : "", bits);
+			std::snprintf(text, sizeof text, "%suintBitsToFloat(0x%08Xu)", i ? ", " : "", bits[i]);
 			value += text;
 		}
 		return AfterHeader(source, "#define ORVEX_CLEARED_TARGET " + value + ")\n");

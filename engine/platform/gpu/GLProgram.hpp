@@ -2,6 +2,7 @@
 // attributes named by semantic, uniform blocks "VS<name><slot>" / "PS<name><slot>", samplers
 // "VSTexture<slot>" / "PSTexture<slot>".
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,8 +31,8 @@ namespace orx::platform::gpu
 	// macro is defined, as the colour the draw's one target holds from its last clear alone.
 	bool KeepsClearedTarget(const std::string& source);
 
-	// The source with ORVEX_CLEARED_TARGET defined as that colour, bit for bit.
-	std::string WithClearedTarget(const std::string& source, const float colour[4]);
+	// The source with ORVEX_CLEARED_TARGET defined as the colour whose four floats have these bits.
+	std::string WithClearedTarget(const std::string& source, const std::array<uint32_t, 4>& bits);
 
 	// Bit i is set when the linked program samples pixel texture slot i.
 	uint32_t SampledPixelSlots(GLuint program);
