@@ -104,10 +104,11 @@ void main()
 		}
 
 		// Target 0's bytes after one full-target draw of ps over its clear.
-		std::vector<uint8_t> drawOver(const std::string& ps, const Setting setting, const float clear[4])
+		std::vector<uint8_t> drawOver(const std::string& ps, const Setting setting, const float clear[4],
+			const uint32_t format = gpu::Format::R8G8B8A8_Unorm)
 		{
-			auto target = makeTarget(4, 4);
-			auto second = makeTarget(4, 4);
+			auto target = makeTarget(4, 4, format);
+			auto second = makeTarget(4, 4, format);
 			context->ClearRenderTargetView(target, clear);
 			context->ClearRenderTargetView(second, clear);
 			viewport(4, 4);
@@ -191,15 +192,7 @@ void main()
 				auto reference = makeTarget(4, 4, f.format);
 				context->ClearRenderTargetView(reference, colour);
 				const std::vector<uint8_t> cleared = readBack(reference->texture());
-				auto target = makeTarget(4, 4, f.format);
-				context->ClearRenderTargetView(target, colour);
-				context->OMSetRenderTargets(1, &target, nullptr);
-				viewport(4, 4);
-				context->VSSetShader(passVS());
-				context->PSSetShader(shader(KeepLeftPS));
-				bindPositionUV(PassVS, vertexBuffer(FullQuad));
-				context->Draw(6, 0);
-				const std::vector<uint8_t> drawn = readBack(target->texture());
+				const std::vector<uint8_t> drawn = drawOver(KeepLeftPS, Setting::OnlyCleared, colour, f.format);
 				ASSERT_EQ(drawn.size(), cleared.size());
 				const size_t pixel = cleared.size() / 16;
 				for (size_t y = 0; y < 4; ++y)
