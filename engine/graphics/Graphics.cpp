@@ -188,15 +188,43 @@ namespace orx
 		runHook(0);
 		if (deferred)
 		{
+			// On the software device every pass walks all the pixels and each read of a texel
+			// costs: the light pass reads the G-Buffer's texels whole at its pixel centres (not
+			// through the sampler the last mesh left, whose anisotropy is served by probes
+			// there), and one light draw that holds every light also writes "Finalized" as the
+			// finalize pass would, while that target holds its clear alone.
+			const bool software = m_device.device()->isSoftware() && !m_renderTargets.isScaled();
+			const bool finalizeWithLight = software && scene->lightDraws() == 1 && m_renderTargets.holdsClear(u"Finalized");
 			m_renderTargets.setScaledViewport();
-			m_renderTargets.setRenderTargets(u"LightAccumulation", u"", u"", u"");
+			m_renderTargets.setRenderTargets(u"LightAccumulation", finalizeWithLight ? u"Finalized" : u"", u"", u"");
 			m_renderTargets.discard(u"LightAccumulation"); // the light pass writes every pixel
-			m_renderTargets.setShaderResources(u"G-Buffer.Depth", u"G-Buffer.Normal");
+			m_renderTargets.setShaderResources(u"G-Buffer.Depth", u"G-Buffer.Normal", finalizeWithLight ? u"G-Buffer.Albedo" : u"");
+			SamplerState kept[3];
+			if (software)
+			{
+				for (uint32 slot = 0; slot < 3; ++slot)
+				{
+					kept[slot] = m_samplerStates.currentPS(slot);
+					setSamplerStatePS(slot, SamplerState{ 0, TextureAddress::Clamp, TextureFilter::MinMagMipPoint });
+				}
+			}
 			scene->drawLightAccumulation();
 			m_renderTargets.restoreViewport();
-			m_renderTargets.setRenderTargets(u"Finalized", u"", u"", u"");
-			m_renderTargets.setShaderResources(u"G-Buffer.Albedo", u"LightAccumulation");
-			scene->drawFinalize(m_renderTargets.isScaled());
+			if (!finalizeWithLight)
+			{
+				m_renderTargets.setRenderTargets(u"Finalized", u"", u"", u"");
+				m_renderTargets.setShaderResources(u"G-Buffer.Albedo", u"LightAccumulation");
+				scene->drawFinalize(m_renderTargets.isScaled());
+			}
+			// The passes after these sample with what was bound before them; slot 1 stays as
+			// the finalize pass leaves it.
+			for (const uint32 slot : { 0u, 2u })
+			{
+				if (software && kept[slot].filter >= 0)
+				{
+					setSamplerStatePS(slot, kept[slot]);
+				}
+			}
 		}
 		if (forward)
 		{

@@ -204,6 +204,12 @@ namespace orx
 		return it == m_clearColors.end() ? Optional<ColorF>{} : Optional<ColorF>(it->second);
 	}
 
+	bool D3D11RenderTargetManager::holdsClear(const String& name) const
+	{
+		const D3D11RenderTarget* t = target(name);
+		return t && t->texture() && t->texture()->holdsClearColour();
+	}
+
 	void D3D11RenderTargetManager::clearAll()
 	{
 		// Targets that are missing (a failed creation or resize) are skipped.
@@ -256,11 +262,11 @@ namespace orx
 		}
 	}
 
-	void D3D11RenderTargetManager::setShaderResources(const String& a, const String& b)
+	void D3D11RenderTargetManager::setShaderResources(const String& a, const String& b, const String& c)
 	{
-		const String* names[2] = { &a, &b };
-		std::shared_ptr<gpu::ShaderResourceView> views[2];
-		for (int i = 0; i < 2; ++i)
+		const String* names[3] = { &a, &b, &c };
+		std::shared_ptr<gpu::ShaderResourceView> views[3];
+		for (int i = 0; i < 3; ++i)
 		{
 			if (const D3D11RenderTarget* t = names[i]->empty() ? nullptr : target(*names[i]))
 			{
@@ -269,7 +275,7 @@ namespace orx
 		}
 		if (m_context)
 		{
-			m_context->PSSetShaderResources(0, 2, views);
+			m_context->PSSetShaderResources(0, 3, views);
 		}
 	}
 

@@ -69,7 +69,7 @@ namespace orx
 		// need be kept.
 		void discard(const String& name);
 		void setRenderTargets(const String& a, const String& b, const String& c, const String& depth);
-		void setShaderResources(const String& a, const String& b);
+		void setShaderResources(const String& a, const String& b, const String& c = u"");
 		void setViewport(float x, float y, float width, float height);
 		void restoreViewport();
 		void setScaledViewport();
@@ -83,6 +83,8 @@ namespace orx
 		const D3D11RenderTarget* target(const String& name) const;
 		const D3D11DepthStencil* depthStencil(const String& name) const;
 		Optional<ColorF> clearColor(const String& name) const;
+		// True while nothing has drawn into the colour target of a name since its last clear.
+		bool holdsClear(const String& name) const;
 
 	private:
 		platform::gpu::Device* m_device = nullptr;

@@ -389,10 +389,9 @@ namespace orx
 		{
 			return;
 		}
-		shader->setVS(u"LightAccumulation");
-		shader->setPS(m_fog.mode == FogMode::Linear ? u"LightAccumulationLinearFog"
+		const char16_t* const pixelShader = m_fog.mode == FogMode::Linear ? u"LightAccumulationLinearFog"
 			: m_fog.mode == FogMode::SquareExponential ? u"LightAccumulationSquareExponentialFog"
-			: u"LightAccumulation");
+			: u"LightAccumulation";
 		shader->setConstantBuffer(m_buffers->lightCamera);
 		shader->setConstantBuffer(m_buffers->lights);
 		const Vec2 size = TargetSize();
@@ -400,17 +399,35 @@ namespace orx
 			static_cast<int32>(size.x), static_cast<int32>(size.y));
 		FillLightBlock(*m_lightBlock, m_lights, m_ambient, m_camera.camera().eye, m_fog);
 		m_buffers->lights.update(m_lightBlock.get(), sizeof(LightBlock));
-		// Each draw carries as many lights as the light shaders fit in the vectors the driver
-		// passes between them (two and a half a light beside four of their own), and adds their
-		// colour to what the draws before it wrote.
-		const int32 perDraw = std::max((m_device->varyingVectors() - 4) * 2 / 5, 1);
-		const int32 draws = std::max((m_lightBlock->lightCount + perDraw - 1) / perDraw, 1);
+		// Each draw adds the colour of its lights to what the draws before it wrote. Its shaders
+		// are the variant for the number of lights it holds, so that no pixel lays out more.
+		const int32 perDraw = lightsPerDraw();
+		const int32 draws = lightDraws();
 		for (int32 draw = 0; draw < draws; ++draw)
 		{
+			const int32 lights = std::clamp(m_lightBlock->lightCount - draw * perDraw, 0, perDraw);
+			shader->setVS(u"LightAccumulation", lights);
+			shader->setPS(pixelShader, lights);
 			m_lightCameraConstants.draw = static_cast<float>(draw);
 			m_buffers->lightCamera.update(&m_lightCameraConstants, sizeof m_lightCameraConstants);
 			m_screenQuad.draw(false, DepthState{ false, 0 }, draw > 0);
 		}
+	}
+
+	int32 CD3D11Scene::lightsPerDraw() const
+	{
+		// As many lights as the light shaders fit in the vectors the driver passes between them
+		// (two and a half a light beside four of their own).
+		return m_device ? std::max((m_device->varyingVectors() - 4) * 2 / 5, 1) : 1;
+	}
+
+	int32 CD3D11Scene::lightDraws()
+	{
+		// The lights on are those the light block takes.
+		const int32 perDraw = lightsPerDraw();
+		const auto on = std::count_if(std::begin(m_lights), std::end(m_lights),
+			[](const Light& light) { return light.type == LightType::Directional || light.type == LightType::Point; });
+		return std::max((static_cast<int32>(on) + perDraw - 1) / perDraw, 1);
 	}
 
 	void CD3D11Scene::drawFinalize(const bool linear)

@@ -41,6 +41,7 @@ namespace orx
 		bool hasForwardDraws() override;
 		void drawDeferredGeometry() override;
 		void drawLightAccumulation() override;
+		int32 lightDraws() override;
 		void drawFinalize(bool linear) override;
 		void drawForward() override;
 		void applyFXAA() override;
@@ -82,6 +83,7 @@ namespace orx
 
 		// Steps shared by the deferred geometry and forward passes.
 		void replay(SceneDrawList& list, bool forward);
+		int32 lightsPerDraw() const;
 		void drawDepthPrepass(const SceneDrawList& list);
 		// The camera and the mesh input, then one draw of a list with its world matrix.
 		void beginMeshes(IOrvexGraphics* graphics, IOrvexShader* shader);

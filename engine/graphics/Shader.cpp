@@ -1,5 +1,7 @@
 // CShaderD3D11: the shader lists, blobs, lazy or preloaded creation and binding by name.
 #include "engine/graphics/Shader.hpp"
+#include <algorithm>
+#include <string>
 #include "engine/api/Log.hpp"
 #include "engine/base/BinaryReader.hpp"
 #include "engine/base/TextReader.hpp"
@@ -107,6 +109,42 @@ namespace orx
 		return m_ps;
 	}
 
+	namespace
+	{
+		std::vector<platform::gpu::ShaderMacro> VariantMacro(const int32 variant)
+		{
+			return { { "ORVEX_VARIANT", std::to_string(variant) } };
+		}
+	}
+
+	std::shared_ptr<platform::gpu::VertexShader> D3D11Shader::getVS(const int32 variant)
+	{
+		if (variant < 0)
+		{
+			return getVS();
+		}
+		std::shared_ptr<platform::gpu::VertexShader>& vs = m_vsVariants[variant];
+		if (!vs && (!m_device || m_device->createVertexShader(m_bytes.data(), m_bytes.size(), vs, VariantMacro(variant)) < 0))
+		{
+			LogOnce(1, 0, u"頂点シェーダ: " + m_name + u" の作成に失敗しました。");
+		}
+		return vs;
+	}
+
+	std::shared_ptr<platform::gpu::PixelShader> D3D11Shader::getPS(const int32 variant)
+	{
+		if (variant < 0)
+		{
+			return getPS();
+		}
+		std::shared_ptr<platform::gpu::PixelShader>& ps = m_psVariants[variant];
+		if (!ps && (!m_device || m_device->createPixelShader(m_bytes.data(), m_bytes.size(), ps, VariantMacro(variant)) < 0))
+		{
+			LogOnce(1, 1, u"ピクセルシェーダ: " + m_name + u" の作成に失敗しました。");
+		}
+		return ps;
+	}
+
 	bool CShaderD3D11::init(platform::gpu::Device* device, platform::gpu::Context* context)
 	{
 		m_device = device;
@@ -145,9 +183,9 @@ namespace orx
 		return it == m_vertexShaders.end() ? std::vector<uint8>{} : it->second->bytes();
 	}
 
-	void CShaderD3D11::setVS(const String& name)
+	void CShaderD3D11::setVS(const String& name, const int32 variant)
 	{
-		if (name == m_currentVS)
+		if (name == m_currentVS && std::max(variant, -1) == m_currentVSVariant)
 		{
 			return;
 		}
@@ -157,12 +195,13 @@ namespace orx
 			return;
 		}
 		m_currentVS = name;
-		m_context->VSSetShader(it->second->getVS());
+		m_currentVSVariant = std::max(variant, -1);
+		m_context->VSSetShader(it->second->getVS(variant));
 	}
 
-	void CShaderD3D11::setPS(const String& name)
+	void CShaderD3D11::setPS(const String& name, const int32 variant)
 	{
-		if (name == m_currentPS)
+		if (name == m_currentPS && std::max(variant, -1) == m_currentPSVariant)
 		{
 			return;
 		}
@@ -172,7 +211,8 @@ namespace orx
 			return;
 		}
 		m_currentPS = name;
-		m_context->PSSetShader(it->second->getPS());
+		m_currentPSVariant = std::max(variant, -1);
+		m_context->PSSetShader(it->second->getPS(variant));
 	}
 
 	void CShaderD3D11::setConstantBuffer(const D3D11ConstantBuffer& buffer)

@@ -32,28 +32,36 @@ namespace orx::test
 			return (h & 0x8000) ? -v : v;
 		}
 
-		// Pixel 0 of a texture as four floats.
-		inline std::array<float, 4> FirstPixel(gpu::Device& device, gpu::Context& context, const std::shared_ptr<gpu::Texture2D>& texture)
+		// A texture's pixels as four floats each, row 0 first.
+		inline std::vector<std::array<float, 4>> Pixels(gpu::Device& device, gpu::Context& context, const std::shared_ptr<gpu::Texture2D>& texture)
 		{
 			const std::vector<uint8_t> bytes = ReadTexture(device, context, texture);
-			const uint8_t* p = bytes.data();
-			switch (texture->desc().format)
+			const uint32_t format = texture->desc().format;
+			const size_t size = gpu::FormatSize(format);
+			std::vector<std::array<float, 4>> pixels;
+			for (size_t at = 0; size && at + size <= bytes.size(); at += size)
 			{
-			case gpu::Format::R8G8B8A8_Unorm: return { p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f };
-			case gpu::Format::R32_Float: { float f; std::memcpy(&f, p, 4); return { f, 0, 0, 0 }; }
-			case gpu::Format::R10G10B10A2_Unorm:
-			{
-				uint32_t v;
-				std::memcpy(&v, p, 4);
-				return { (v & 0x3FF) / 1023.f, ((v >> 10) & 0x3FF) / 1023.f, ((v >> 20) & 0x3FF) / 1023.f, (v >> 30) / 3.f };
+				const uint8_t* p = bytes.data() + at;
+				switch (format)
+				{
+				case gpu::Format::R8G8B8A8_Unorm: pixels.push_back({ p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f }); break;
+				case gpu::Format::R32_Float: { float f; std::memcpy(&f, p, 4); pixels.push_back({ f, 0, 0, 0 }); break; }
+				case gpu::Format::R10G10B10A2_Unorm:
+				{
+					uint32_t v;
+					std::memcpy(&v, p, 4);
+					pixels.push_back({ (v & 0x3FF) / 1023.f, ((v >> 10) & 0x3FF) / 1023.f, ((v >> 20) & 0x3FF) / 1023.f, (v >> 30) / 3.f });
+					break;
+				}
+				default:
+				{
+					uint16_t h[4];
+					std::memcpy(h, p, 8);
+					pixels.push_back({ HalfToFloat(h[0]), HalfToFloat(h[1]), HalfToFloat(h[2]), HalfToFloat(h[3]) });
+				}
+				}
 			}
-			default:
-			{
-				uint16_t h[4];
-				std::memcpy(h, p, 8);
-				return { HalfToFloat(h[0]), HalfToFloat(h[1]), HalfToFloat(h[2]), HalfToFloat(h[3]) };
-			}
-			}
+			return pixels;
 		}
 	}
 
@@ -106,12 +114,19 @@ namespace orx::test
 			platform::window::SetMessageBoxRecorder(nullptr);
 		}
 
-		std::array<float, 4> firstPixel(const String& name)
+		// The pixels of a named target, or none.
+		std::vector<std::array<float, 4>> pixels(const String& name)
 		{
 			const D3D11RenderTarget* target = graphics->renderTargets().target(name);
 			EXPECT_NE(target, nullptr);
-			return target ? detail::FirstPixel(*graphics->device(), *graphics->getContext(), target->texture())
-				: std::array<float, 4>{ -1, -1, -1, -1 };
+			return target ? detail::Pixels(*graphics->device(), *graphics->getContext(), target->texture())
+				: std::vector<std::array<float, 4>>{};
+		}
+
+		std::array<float, 4> firstPixel(const String& name)
+		{
+			const std::vector<std::array<float, 4>> all = pixels(name);
+			return all.empty() ? std::array<float, 4>{ -1, -1, -1, -1 } : all[0];
 		}
 
 		WorkingDir dir;

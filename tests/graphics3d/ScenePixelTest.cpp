@@ -255,6 +255,117 @@ namespace orx::test
 		}
 	}
 
+	TEST_F(ScenePixels, FinalizedIsTheAlbedoTimesTheLightItHoldsFoggedWhereverGeometryIs)
+	{
+		// "Finalized" must hold albedo times light, fogged by the light's alpha, wherever the
+		// G-Buffer holds geometry, and what it held before elsewhere. The light pass writes it
+		// too while one draw holds every light and "Finalized" holds its clear alone; otherwise
+		// (2D drawn into "Finalized" first, more lights than a draw holds) the finalize pass
+		// does, and the geometry's pixels must come out the same to the bit either way.
+		struct Case
+		{
+			const char* name;
+			int32 fog; // a FogMode
+			int32 moreLights;
+		};
+		const Case cases[] = {
+			{ "no fog", FogMode::None, 0 },
+			{ "linear fog", FogMode::Linear, 0 },
+			{ "square exponential fog", FogMode::SquareExponential, 0 },
+			{ "more lights than a draw holds", FogMode::None, 12 },
+		};
+		const Color band(20, 220, 60, 255);
+		constexpr int32 BandRows = 30;
+		const ColorF held = *graphics->renderTargets().clearColor(u"Finalized");
+		const std::array<float, 4> clear{ float(held.r), float(held.g), float(held.b), float(held.a) };
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			Fog fog;
+			fog.color = ColorF(0.8, 0.7, 0.6, 1);
+			fog.start = 2;
+			fog.end = 12;
+			fog.squareExpParam0 = 6;
+			fog.squareExpParam1 = 0;
+			fog.squareExpParam2 = 1;
+			fog.mode = c.fog;
+			scene->setFog(fog);
+			for (int32 i = 0; i < c.moreLights; ++i)
+			{
+				Scene3D::SetLight(static_cast<uint32>(2 + i), Light::Point(ColorF(0.05, 0.04, 0.03, 1), Vec3(i - 6, 2, -3), Vec3(1, 0.1, 0)));
+			}
+			// The frame alone, then with a band of 2D drawn into "Finalized" before the scene.
+			std::vector<std::array<float, 4>> albedo, light, finalized[2];
+			for (const bool twoDimensionalFirst : { false, true })
+			{
+				if (twoDimensionalFirst)
+				{
+					Rect(0, 0, Width, BandRows).draw(band);
+					ASSERT_TRUE(graphics->flush2D());
+				}
+				drawObjects(none);
+				graphics->render();
+				if (!twoDimensionalFirst)
+				{
+					albedo = pixels(u"G-Buffer.Albedo");
+					light = pixels(u"LightAccumulation");
+				}
+				finalized[twoDimensionalFirst] = pixels(u"Finalized");
+				graphics->clear();
+			}
+			ASSERT_EQ(albedo.size(), size_t(Width) * Height);
+			ASSERT_EQ(light.size(), albedo.size());
+			ASSERT_EQ(finalized[0].size(), albedo.size());
+			ASSERT_EQ(finalized[1].size(), albedo.size());
+			const std::array<float, 3> fogColour{ float(fog.color.r), float(fog.color.g), float(fog.color.b) };
+			size_t geometry = 0;
+			size_t wrong = 0;
+			size_t apart = 0;
+			for (size_t i = 0; i < albedo.size(); ++i)
+			{
+				std::array<float, 4> expected = clear;
+				if (albedo[i][3] > 0)
+				{
+					++geometry;
+					float luma = 0;
+					for (int k = 0; k < 3; ++k)
+					{
+						expected[k] = fogColour[k] * (1 - light[i][3]) + albedo[i][k] * light[i][k] * light[i][3];
+						luma += std::clamp(expected[k], 0.0f, 1.0f) * std::array{ 0.299f, 0.587f, 0.114f }[k];
+					}
+					expected[3] = std::sqrt(luma);
+					apart += finalized[0][i] != finalized[1][i];
+				}
+				const auto near = [](const std::array<float, 4>& a, const std::array<float, 4>& b) {
+					bool within = true;
+					for (int k = 0; k < 4; ++k)
+					{
+						within = within && std::abs(a[k] - b[k]) <= 2e-3f + std::abs(b[k]) * 2e-3f;
+					}
+					return within;
+				};
+				if (albedo[i][3] <= 0 && i < size_t(Width) * BandRows
+					&& !near(finalized[1][i], { band.r / 255.f, band.g / 255.f, band.b / 255.f, 1.0f }) && wrong++ == 0)
+				{
+					ADD_FAILURE() << "the 2D band is gone at " << i % Width << ", " << i / Width;
+				}
+				if (!near(finalized[0][i], expected) && wrong++ == 0)
+				{
+					ADD_FAILURE() << "first at " << i % Width << ", " << i / Width << ": " << finalized[0][i][0] << " " << finalized[0][i][1]
+						<< " " << finalized[0][i][2] << " " << finalized[0][i][3] << " against " << expected[0] << " " << expected[1] << " "
+						<< expected[2] << " " << expected[3];
+				}
+			}
+			EXPECT_EQ(wrong, 0u);
+			EXPECT_EQ(apart, 0u) << "of " << geometry << " pixels of geometry differ with 2D drawn first";
+			EXPECT_GT(geometry, albedo.size() / 10) << "the box and the sphere are in the G-Buffer";
+			for (int32 i = 0; i < c.moreLights; ++i)
+			{
+				Scene3D::SetLight(static_cast<uint32>(2 + i), Light());
+			}
+		}
+	}
+
 	TEST_F(ScenePixels, PointLightOfRangeZeroKeepsTheLightFinite)
 	{
 		// No attenuation at all and a strong colour: the light sum must not overflow to infinity.

@@ -44,6 +44,9 @@ namespace orx
 
 		virtual void drawLightAccumulation() = 0;
 
+		// The draws the light pass takes for the lights on now (at least one).
+		virtual int32 lightDraws() = 0;
+
 		virtual void drawFinalize(bool linear) = 0;
 
 		virtual void drawForward() = 0;

@@ -80,15 +80,17 @@ namespace orx::platform::gpu
 		GLuint appliedProgram = 0;
 
 		// What a variant of a program is compiled for: the probes its sampling takes (0: the
-		// sampler's own filter), and the colour its one target holds from a clear alone, if any.
+		// sampler's own filter), the colour its one target holds from a clear alone, if any, and
+		// whether a second target is bound for it to write.
 		struct Variant
 		{
 			uint32_t probes = 0;
 			bool cleared = false;
 			std::array<uint32_t, 4> colour = {};
+			bool second = false;
 			bool operator<(const Variant& o) const
 			{
-				return std::tie(probes, cleared, colour) < std::tie(o.probes, o.cleared, o.colour);
+				return std::tie(probes, cleared, colour, second) < std::tie(o.probes, o.cleared, o.colour, o.second);
 			}
 		};
 		// A target cleared to ever new colours would link a program each time: past this many
@@ -96,12 +98,13 @@ namespace orx::platform::gpu
 		static constexpr size_t ClearedVariants = 8;
 		// A vertex/pixel pair: the program with the sampler's own filtering, the pixel slots it
 		// samples, whether its pixel source can write the target's clear colour where it would
-		// discard, and the variants linked so far.
+		// discard or write a second target, and the variants linked so far.
 		struct Program
 		{
 			GLuint plain = 0;
 			uint32_t sampledSlots = 0;
 			bool keepsClear = false;
+			bool writesSecond = false;
 			size_t clearedCount = 0;
 			std::map<Variant, GLuint> variants;
 		};
@@ -114,6 +117,10 @@ namespace orx::platform::gpu
 		};
 		std::map<GLuint, AlphaOnlyUniform> alphaOnly;
 		AlphaOnlyUniform* appliedAlphaOnly = nullptr;
+		// A program's "PSTargetClear1" uniform (-1: it has none): the colour target 1 holds while
+		// nothing has written it since its last clear, else 0.
+		std::map<GLuint, GLint> targetClear;
+		GLint appliedTargetClear = -1;
 
 		void applyFramebuffer()
 		{
@@ -307,6 +314,7 @@ namespace orx::platform::gpu
 			if (program)
 			{
 				alphaOnly[program].location = glGetUniformLocation(program, "PSAlphaOnly");
+				targetClear[program] = glGetUniformLocation(program, "PSTargetClear1");
 			}
 			return program;
 		}
@@ -360,6 +368,7 @@ namespace orx::platform::gpu
 				it->second.plain = link(ps->glName());
 				it->second.sampledSlots = it->second.plain ? SampledPixelSlots(it->second.plain) : 0;
 				it->second.keepsClear = KeepsClearedTarget(ps->source());
+				it->second.writesSecond = WritesSecondTarget(ps->source());
 			}
 			Program& entry = it->second;
 			if (!entry.plain)
@@ -368,13 +377,14 @@ namespace orx::platform::gpu
 			}
 			Variant wanted;
 			wanted.probes = probesWanted(entry);
+			wanted.second = entry.writesSecond && targets[1];
 			Variant cleared = wanted;
 			cleared.cleared = entry.keepsClear && clearedTarget(cleared.colour);
 			if (cleared.cleared && (entry.clearedCount < ClearedVariants || entry.variants.count(cleared)))
 			{
 				wanted = cleared;
 			}
-			if (!wanted.probes && !wanted.cleared)
+			if (!wanted.probes && !wanted.cleared && !wanted.second)
 			{
 				return entry.plain;
 			}
@@ -386,6 +396,10 @@ namespace orx::platform::gpu
 				{
 					source = WithClearedTarget(source, wanted.colour);
 					++entry.clearedCount;
+				}
+				if (wanted.second)
+				{
+					source = WithSecondTarget(source);
 				}
 				GLuint fragment = 0;
 				std::string log;
@@ -416,8 +430,16 @@ namespace orx::platform::gpu
 				glUseProgram(name);
 				appliedProgram = name;
 				appliedAlphaOnly = &alphaOnly[name];
+				appliedTargetClear = targetClear[name];
 			}
 			return true;
+		}
+
+		void applyTargetClear() const
+		{
+			const Texture2D* texture = targets[1] ? targets[1]->texture().get() : nullptr;
+			const float none[4] = {};
+			glUniform4fv(appliedTargetClear, 1, texture && texture->m_cleared.colour ? texture->m_cleared.colourValue : none);
 		}
 
 		// Bit i of "PSAlphaOnly" is set while pixel slot i holds an alpha-only texture, which
@@ -699,6 +721,10 @@ namespace orx::platform::gpu
 		if (s.appliedAlphaOnly && s.appliedAlphaOnly->location >= 0)
 		{
 			s.applyAlphaOnly();
+		}
+		if (s.appliedTargetClear >= 0)
+		{
+			s.applyTargetClear();
 		}
 		return true;
 	}

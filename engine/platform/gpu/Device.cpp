@@ -512,8 +512,8 @@ namespace orx::platform::gpu
 		return Result::Ok;
 	}
 
-	int32_t Device::createShader(const uint32_t stage, const void* bytes, const size_t size, uint32_t& name,
-		std::string* kept)
+	int32_t Device::createShader(const uint32_t stage, const void* bytes, const size_t size,
+		const std::vector<ShaderMacro>& macros, uint32_t& name, std::string* kept)
 	{
 		name = 0;
 		m_lastShaderLog.clear();
@@ -522,12 +522,13 @@ namespace orx::platform::gpu
 			m_lastShaderLog = "empty shader";
 			return Result::InvalidArgument;
 		}
-		const std::string source(static_cast<const char*>(bytes), size);
-		if (source.rfind("#version", 0) != 0)
+		const std::string text(static_cast<const char*>(bytes), size);
+		if (text.rfind("#version", 0) != 0)
 		{
 			m_lastShaderLog = "not a GLSL program";
 			return Result::InvalidArgument;
 		}
+		const std::string source = WithMacros(text, macros);
 		if (!CompileStage(stage, stage == GL_FRAGMENT_SHADER ? WithSampling(source, 0) : source, name, m_lastShaderLog))
 		{
 			return Result::InvalidArgument;
@@ -539,11 +540,12 @@ namespace orx::platform::gpu
 		return Result::Ok;
 	}
 
-	int32_t Device::createVertexShader(const void* bytes, const size_t size, std::shared_ptr<VertexShader>& out)
+	int32_t Device::createVertexShader(const void* bytes, const size_t size, std::shared_ptr<VertexShader>& out,
+		const std::vector<ShaderMacro>& macros)
 	{
 		out.reset();
 		auto shader = std::make_shared<VertexShader>();
-		const int32_t result = createShader(GL_VERTEX_SHADER, bytes, size, shader->m_name);
+		const int32_t result = createShader(GL_VERTEX_SHADER, bytes, size, macros, shader->m_name);
 		if (result < 0)
 		{
 			return result;
@@ -553,11 +555,12 @@ namespace orx::platform::gpu
 		return Result::Ok;
 	}
 
-	int32_t Device::createPixelShader(const void* bytes, const size_t size, std::shared_ptr<PixelShader>& out)
+	int32_t Device::createPixelShader(const void* bytes, const size_t size, std::shared_ptr<PixelShader>& out,
+		const std::vector<ShaderMacro>& macros)
 	{
 		out.reset();
 		auto shader = std::make_shared<PixelShader>();
-		const int32_t result = createShader(GL_FRAGMENT_SHADER, bytes, size, shader->m_name, &shader->m_source);
+		const int32_t result = createShader(GL_FRAGMENT_SHADER, bytes, size, macros, shader->m_name, &shader->m_source);
 		if (result < 0)
 		{
 			return result;

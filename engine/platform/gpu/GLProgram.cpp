@@ -99,6 +99,20 @@ namespace orx::platform::gpu
 )";
 	}
 
+	std::string WithMacros(const std::string& source, const std::vector<ShaderMacro>& macros)
+	{
+		if (macros.empty())
+		{
+			return source;
+		}
+		std::string defines;
+		for (const ShaderMacro& macro : macros)
+		{
+			defines += "#define " + macro.name + " " + macro.definition + "\n";
+		}
+		return AfterHeader(source, defines);
+	}
+
 	std::string WithSampling(const std::string& source, const uint32_t probes)
 	{
 		std::string sampling = probes
@@ -122,6 +136,16 @@ namespace orx::platform::gpu
 			value += text;
 		}
 		return AfterHeader(source, "#define ORVEX_CLEARED_TARGET " + value + ")\n");
+	}
+
+	bool WritesSecondTarget(const std::string& source)
+	{
+		return source.find("ORVEX_SECOND_TARGET") != std::string::npos;
+	}
+
+	std::string WithSecondTarget(const std::string& source)
+	{
+		return AfterHeader(source, "#define ORVEX_SECOND_TARGET\n");
 	}
 
 	namespace

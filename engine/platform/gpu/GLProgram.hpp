@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include <epoxy/gl.h>
+#include "engine/platform/gpu/Gpu.hpp"
 
 namespace orx::platform::gpu
 {
@@ -21,6 +22,9 @@ namespace orx::platform::gpu
 	// 0 when linking fails; log then holds the reason.
 	GLuint LinkProgram(GLuint vertex, GLuint fragment, std::string& log);
 
+	// The source with each macro defined after its version line.
+	std::string WithMacros(const std::string& source, const std::vector<ShaderMacro>& macros);
+
 	// A pixel program's source with the layer's sampling function, SampleTexture(sampler2D, vec2),
 	// put in after its version line. probes 0: one sample with the sampler's own filter. probes N:
 	// up to N trilinear probes spaced along the major axis of the pixel's footprint, the level of
@@ -33,6 +37,13 @@ namespace orx::platform::gpu
 
 	// The source with ORVEX_CLEARED_TARGET defined as the colour whose four floats have these bits.
 	std::string WithClearedTarget(const std::string& source, const std::array<uint32_t, 4>& bits);
+
+	// A pixel source that writes a second colour target (location 1) when ORVEX_SECOND_TARGET is
+	// defined, which it is while one is bound beside the first.
+	bool WritesSecondTarget(const std::string& source);
+
+	// The source with ORVEX_SECOND_TARGET defined.
+	std::string WithSecondTarget(const std::string& source);
 
 	// Bit i is set when the linked program samples pixel texture slot i.
 	uint32_t SampledPixelSlots(GLuint program);

@@ -223,6 +223,8 @@ namespace orx::platform::gpu
 		bool multisampled() const { return m_desc.sample.count > 1; }
 		// False while a target made without contents has had no storage yet.
 		bool hasStorage() const { return !m_storagePending; }
+		// True while nothing has written the texture since a clear of its colour.
+		bool holdsClearColour() const { return m_cleared.colour; }
 
 	private:
 		friend class Device;
@@ -381,6 +383,13 @@ namespace orx::platform::gpu
 		uint64_t m_id = 0;
 	};
 
+	// A name a shader's source is compiled with defined (D3D_SHADER_MACRO).
+	struct ShaderMacro
+	{
+		std::string name;
+		std::string definition;
+	};
+
 	class VertexShader : public Shader {};
 	// Keeps its source for the variants a draw may need (see SamplerState).
 	class PixelShader : public Shader
@@ -466,8 +475,11 @@ namespace orx::platform::gpu
 		// Fails unless every input of the vertex shader is fed by an element of the layout.
 		int32_t createInputLayout(const InputElementDesc* elements, uint32_t count, const void* vsBytes,
 			size_t vsSize, std::shared_ptr<InputLayout>& out);
-		int32_t createVertexShader(const void* bytes, size_t size, std::shared_ptr<VertexShader>& out);
-		int32_t createPixelShader(const void* bytes, size_t size, std::shared_ptr<PixelShader>& out);
+		// The macros are defined for the source, as a compiler's defines are.
+		int32_t createVertexShader(const void* bytes, size_t size, std::shared_ptr<VertexShader>& out,
+			const std::vector<ShaderMacro>& macros = {});
+		int32_t createPixelShader(const void* bytes, size_t size, std::shared_ptr<PixelShader>& out,
+			const std::vector<ShaderMacro>& macros = {});
 
 		// Number of quality levels for the format at that sample count (0: unsupported).
 		int32_t checkMultisampleQualityLevels(uint32_t format, uint32_t count, uint32_t& levels) const;
@@ -486,7 +498,8 @@ namespace orx::platform::gpu
 		std::vector<std::string> takeErrors();
 
 	private:
-		int32_t createShader(uint32_t stage, const void* bytes, size_t size, uint32_t& name, std::string* source = nullptr);
+		int32_t createShader(uint32_t stage, const void* bytes, size_t size, const std::vector<ShaderMacro>& macros,
+			uint32_t& name, std::string* source = nullptr);
 		std::string m_lastShaderLog;
 		uint64_t m_nextShaderId = 1;
 		int32_t m_maxSamples = 1;

@@ -28,9 +28,18 @@ out vec3 vWorldRay;
 // Beside the uv, the ray, the draw's own vector and its count of lights, two and a half vectors a
 // light.
 const int QuadLights = (ORVEX_MAX_VARYING_VECTORS - 4) * 2 / 5;
-flat out vec4 vQuadPosition[QuadLights]; // position from the eye and 1; a directional light: its reversed direction and 0
-flat out vec4 vQuadColour[QuadLights]; // colour, constant attenuation
-flat out vec4 vQuadFalloff[(QuadLights + 1) / 2]; // linear and quadratic attenuation, two lights to a vector
+#ifdef ORVEX_VARIANT
+// The variant is the number of lights this draw holds (at most QuadLights). The pixel stage
+// reads its lights at changing places, which makes the rasterizer lay out every one it is
+// handed for each pixel: the draw hands on no more than it holds.
+const int DrawLights = ORVEX_VARIANT;
+#else
+const int DrawLights = QuadLights;
+#endif
+const int DrawSlots = max(DrawLights, 1);
+flat out vec4 vQuadPosition[DrawSlots]; // position from the eye and 1; a directional light: its reversed direction and 0
+flat out vec4 vQuadColour[DrawSlots]; // colour, constant attenuation
+flat out vec4 vQuadFalloff[(DrawSlots + 1) / 2]; // linear and quadratic attenuation, two lights to a vector
 flat out vec4 vDraw; // the ambient light in the first draw, 0 after; the largest light a draw adds
 flat out int vLights; // the lights of this draw: the pixel shader's loop stops there
 void main()
@@ -42,7 +51,7 @@ void main()
 	vUV = TEXCOORD;
 	vec3 viewRay = vec3(POSITION.x * lens.x * lens.y, POSITION.y * lens.x, 1.0);
 	vWorldRay = (vec4(viewRay, 0.0) * inverse(view)).xyz;
-	for (int k = 0; k < QuadLights; ++k)
+	for (int k = 0; k < DrawSlots; ++k)
 	{
 		int i = first + k;
 		bool lit = i < lightCount;
@@ -57,6 +66,6 @@ void main()
 		vQuadFalloff[k / 2][k % 2 * 2 + 1] = falloff.y;
 	}
 	// Together the draws stay below the half-float target's largest value.
-	vLights = clamp(lightCount - first, 0, QuadLights);
+	vLights = clamp(lightCount - first, 0, DrawLights);
 	vDraw = vec4(draw == 0 ? ambient.rgb : vec3(0.0), 65000.0 / float(draws));
 }
