@@ -402,7 +402,7 @@ namespace orx
 		// Each draw adds the colour of its lights to what the draws before it wrote. Its shaders
 		// are the variant for the number of lights it holds, so that no pixel lays out more.
 		const int32 perDraw = lightsPerDraw();
-		const int32 draws = lightDraws();
+		const int32 draws = std::max((m_lightBlock->lightCount + perDraw - 1) / perDraw, 1);
 		for (int32 draw = 0; draw < draws; ++draw)
 		{
 			const int32 lights = std::clamp(m_lightBlock->lightCount - draw * perDraw, 0, perDraw);

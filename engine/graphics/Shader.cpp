@@ -185,7 +185,8 @@ namespace orx
 
 	void CShaderD3D11::setVS(const String& name, const int32 variant)
 	{
-		if (name == m_currentVS && std::max(variant, -1) == m_currentVSVariant)
+		const int32 wanted = std::max(variant, -1);
+		if (name == m_currentVS && wanted == m_currentVSVariant)
 		{
 			return;
 		}
@@ -195,13 +196,14 @@ namespace orx
 			return;
 		}
 		m_currentVS = name;
-		m_currentVSVariant = std::max(variant, -1);
-		m_context->VSSetShader(it->second->getVS(variant));
+		m_currentVSVariant = wanted;
+		m_context->VSSetShader(it->second->getVS(wanted));
 	}
 
 	void CShaderD3D11::setPS(const String& name, const int32 variant)
 	{
-		if (name == m_currentPS && std::max(variant, -1) == m_currentPSVariant)
+		const int32 wanted = std::max(variant, -1);
+		if (name == m_currentPS && wanted == m_currentPSVariant)
 		{
 			return;
 		}
@@ -211,8 +213,8 @@ namespace orx
 			return;
 		}
 		m_currentPS = name;
-		m_currentPSVariant = std::max(variant, -1);
-		m_context->PSSetShader(it->second->getPS(variant));
+		m_currentPSVariant = wanted;
+		m_context->PSSetShader(it->second->getPS(wanted));
 	}
 
 	void CShaderD3D11::setConstantBuffer(const D3D11ConstantBuffer& buffer)

@@ -78,6 +78,20 @@ namespace orx::test
 		{
 			return c.r + c.g + c.b;
 		}
+
+		// Fog of a mode from 2 to 12 units, or of distance scale 6 without a fog-free floor.
+		Fog SceneFog(const int32 mode, const ColorF& colour)
+		{
+			Fog fog;
+			fog.color = colour;
+			fog.start = 2;
+			fog.end = 12;
+			fog.squareExpParam0 = 6; // distance scale
+			fog.squareExpParam1 = 0; // no fog-free floor
+			fog.squareExpParam2 = 1;
+			fog.mode = mode;
+			return fog;
+		}
 	}
 
 	class ScenePixels : public SceneFixture
@@ -127,15 +141,7 @@ namespace orx::test
 		for (const Case& c : cases)
 		{
 			SCOPED_TRACE(c.name);
-			Fog fog;
-			fog.color = ColorF(0.8, 0.8, 0.8, 1);
-			fog.start = 2;
-			fog.end = 12;
-			fog.squareExpParam0 = 6; // distance scale
-			fog.squareExpParam1 = 0; // no fog-free floor
-			fog.squareExpParam2 = 1;
-			fog.mode = c.fog;
-			scene->setFog(fog);
+			scene->setFog(SceneFog(c.fog, ColorF(0.8, 0.8, 0.8, 1)));
 			drawObjects(c.forward ? Optional<Renderer>(Renderer(defaultForwardRendererState())) : none);
 			EXPECT_EQ(scene->hasForwardDraws(), c.forward);
 			const Image picture = frame();
@@ -281,14 +287,7 @@ namespace orx::test
 		for (const Case& c : cases)
 		{
 			SCOPED_TRACE(c.name);
-			Fog fog;
-			fog.color = ColorF(0.8, 0.7, 0.6, 1);
-			fog.start = 2;
-			fog.end = 12;
-			fog.squareExpParam0 = 6;
-			fog.squareExpParam1 = 0;
-			fog.squareExpParam2 = 1;
-			fog.mode = c.fog;
+			const Fog fog = SceneFog(c.fog, ColorF(0.8, 0.7, 0.6, 1));
 			scene->setFog(fog);
 			for (int32 i = 0; i < c.moreLights; ++i)
 			{

@@ -109,18 +109,17 @@ namespace orx::platform::gpu
 			std::map<Variant, GLuint> variants;
 		};
 		std::map<std::pair<uint64_t, uint64_t>, Program> programs;
-		// A program's "PSAlphaOnly" uniform (-1: it has none) and the value it holds.
-		struct AlphaOnlyUniform
+		// The uniforms of a program that the layer fills (-1: it has none): "PSAlphaOnly" and the
+		// value it holds, and "PSTargetClear1", the colour target 1 holds while nothing has written
+		// it since its last clear (else 0).
+		struct LayerUniforms
 		{
-			GLint location = -1;
-			GLint value = -1;
+			GLint alphaOnly = -1;
+			GLint alphaOnlyValue = -1;
+			GLint targetClear = -1;
 		};
-		std::map<GLuint, AlphaOnlyUniform> alphaOnly;
-		AlphaOnlyUniform* appliedAlphaOnly = nullptr;
-		// A program's "PSTargetClear1" uniform (-1: it has none): the colour target 1 holds while
-		// nothing has written it since its last clear, else 0.
-		std::map<GLuint, GLint> targetClear;
-		GLint appliedTargetClear = -1;
+		std::map<GLuint, LayerUniforms> layerUniforms;
+		LayerUniforms* appliedUniforms = nullptr;
 
 		void applyFramebuffer()
 		{
@@ -313,8 +312,8 @@ namespace orx::platform::gpu
 			const GLuint program = LinkProgram(vs->glName(), fragment, log);
 			if (program)
 			{
-				alphaOnly[program].location = glGetUniformLocation(program, "PSAlphaOnly");
-				targetClear[program] = glGetUniformLocation(program, "PSTargetClear1");
+				layerUniforms[program].alphaOnly = glGetUniformLocation(program, "PSAlphaOnly");
+				layerUniforms[program].targetClear = glGetUniformLocation(program, "PSTargetClear1");
 			}
 			return program;
 		}
@@ -429,8 +428,7 @@ namespace orx::platform::gpu
 			{
 				glUseProgram(name);
 				appliedProgram = name;
-				appliedAlphaOnly = &alphaOnly[name];
-				appliedTargetClear = targetClear[name];
+				appliedUniforms = &layerUniforms[name];
 			}
 			return true;
 		}
@@ -439,7 +437,7 @@ namespace orx::platform::gpu
 		{
 			const Texture2D* texture = targets[1] ? targets[1]->texture().get() : nullptr;
 			const float none[4] = {};
-			glUniform4fv(appliedTargetClear, 1, texture && texture->m_cleared.colour ? texture->m_cleared.colourValue : none);
+			glUniform4fv(appliedUniforms->targetClear, 1, texture && texture->m_cleared.colour ? texture->m_cleared.colourValue : none);
 		}
 
 		// Bit i of "PSAlphaOnly" is set while pixel slot i holds an alpha-only texture, which
@@ -452,10 +450,10 @@ namespace orx::platform::gpu
 				const Texture2D* texture = resources[0][i] ? resources[0][i]->texture().get() : nullptr;
 				mask |= (texture && texture->desc().format == Format::A8_Unorm) ? (1 << i) : 0;
 			}
-			if (mask != appliedAlphaOnly->value)
+			if (mask != appliedUniforms->alphaOnlyValue)
 			{
-				glUniform1i(appliedAlphaOnly->location, mask);
-				appliedAlphaOnly->value = mask;
+				glUniform1i(appliedUniforms->alphaOnly, mask);
+				appliedUniforms->alphaOnlyValue = mask;
 			}
 		}
 
@@ -718,11 +716,11 @@ namespace orx::platform::gpu
 		if (s.viewportDirty) { s.applyViewport(); ++m_stateApplications; }
 		if (s.inputDirty) { s.applyInput(); ++m_stateApplications; }
 		s.applyResources();
-		if (s.appliedAlphaOnly && s.appliedAlphaOnly->location >= 0)
+		if (s.appliedUniforms && s.appliedUniforms->alphaOnly >= 0)
 		{
 			s.applyAlphaOnly();
 		}
-		if (s.appliedTargetClear >= 0)
+		if (s.appliedUniforms && s.appliedUniforms->targetClear >= 0)
 		{
 			s.applyTargetClear();
 		}
