@@ -192,12 +192,19 @@ namespace orx
 			// costs: the light pass reads the G-Buffer's texels whole at its pixel centres (not
 			// through the sampler the last mesh left, whose anisotropy is served by probes
 			// there), and one light draw that holds every light also writes "Finalized" as the
-			// finalize pass would, while that target holds its clear alone.
+			// finalize pass would, while that target holds its clear alone. That draw writes the
+			// clear colour itself where there is no geometry, so the clear is left to it: before a
+			// draw that reads the G-Buffer the rasterizer finishes what is queued, and a clear
+			// queued in the light's targets would take a pass of its own.
 			const bool software = m_device.device()->isSoftware() && !m_renderTargets.isScaled();
 			const bool finalizeWithLight = software && scene->lightDraws() == 1 && m_renderTargets.holdsClear(u"Finalized");
 			m_renderTargets.setScaledViewport();
 			m_renderTargets.setRenderTargets(u"LightAccumulation", finalizeWithLight ? u"Finalized" : u"", u"", u"");
 			m_renderTargets.discard(u"LightAccumulation"); // the light pass writes every pixel
+			if (finalizeWithLight)
+			{
+				m_renderTargets.leaveClearToDraw(u"Finalized");
+			}
 			m_renderTargets.setShaderResources(u"G-Buffer.Depth", u"G-Buffer.Normal", finalizeWithLight ? u"G-Buffer.Albedo" : u"");
 			SamplerState kept[3];
 			if (software)
@@ -245,7 +252,6 @@ namespace orx
 			const StencilState stencil = m_depthStencilStates.stencil();
 			if (edgeDepth)
 			{
-				m_renderTargets.clearDepthStencil(u"FXAA.Edges");
 				m_depthStencilStates.setStencil(StencilState{});
 			}
 			scene->applyFXAA();

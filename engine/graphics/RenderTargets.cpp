@@ -262,6 +262,14 @@ namespace orx
 		}
 	}
 
+	void D3D11RenderTargetManager::leaveClearToDraw(const String& name)
+	{
+		if (const D3D11RenderTarget* t = m_context ? target(name) : nullptr)
+		{
+			m_context->LeaveClearToDraw(t->renderTargetView());
+		}
+	}
+
 	void D3D11RenderTargetManager::setShaderResources(const String& a, const String& b, const String& c)
 	{
 		const String* names[3] = { &a, &b, &c };

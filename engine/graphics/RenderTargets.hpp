@@ -68,6 +68,9 @@ namespace orx
 		// The next pass writes every pixel of a colour target: neither its contents nor its clear
 		// need be kept.
 		void discard(const String& name);
+		// The next pass writes every pixel of a colour target, its clear colour where it has
+		// nothing else: the clear is left to it.
+		void leaveClearToDraw(const String& name);
 		void setRenderTargets(const String& a, const String& b, const String& c, const String& depth);
 		void setShaderResources(const String& a, const String& b, const String& c = u"");
 		void setViewport(float x, float y, float width, float height);

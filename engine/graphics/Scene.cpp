@@ -475,13 +475,15 @@ namespace orx
 			return;
 		}
 		// A filter changes only the pixels on an edge, but the rasterizer runs all of a shader
-		// for every pixel whatever its branches. With a depth buffer bound beside "Main" (cleared
-		// to 1 by the caller), the plain picture goes first, with depth 1 where the filter's own
-		// edge test passes and 0 elsewhere; the filter then runs at depth 0.5 (clear of both, so
+		// for every pixel whatever its branches. With a depth buffer bound beside "Main", the
+		// plain picture goes first, with depth 1 where the filter's own edge test passes and 0
+		// elsewhere, written at every pixel whatever the buffer held (so it needs no clear, which
+		// the software rasterizer would run as a pass of its own: it finishes the light pass
+		// before a draw reads "Finalized"); the filter then runs at depth 0.5 (clear of both, so
 		// that no rounding of the quad's depth decides) with the depth test on, which drops the
 		// blocks of pixels without an edge before any of its work.
 		shader->setPS(Shaders[0]);
-		m_screenQuad.draw(true, DepthState{ true, 1 });
+		m_screenQuad.drawWritingEveryDepth(true);
 		const float width = static_cast<float>(size.x);
 		const float height = static_cast<float>(size.y);
 		m_context->RSSetViewports({ 0, 0, width, height, 0.5f, 0.5f });

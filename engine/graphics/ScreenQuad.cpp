@@ -42,8 +42,11 @@ namespace orx
 		indexDesc.byteWidth = sizeof QuadIndices;
 		indexDesc.usage = gpu::Usage::Immutable;
 		indexDesc.bindFlags = gpu::Bind::IndexBuffer;
+		gpu::DepthStencilDesc everyDepth;
+		everyDepth.depthFunc = Comparison::Always;
 		if (device->createBuffer(vertexDesc, QuadVertices, m_vertexBuffer) < 0
-			|| device->createBuffer(indexDesc, QuadIndices, m_indexBuffer) < 0)
+			|| device->createBuffer(indexDesc, QuadIndices, m_indexBuffer) < 0
+			|| device->createDepthStencilState(everyDepth, m_everyDepth) < 0)
 		{
 			release();
 			return false;
@@ -53,6 +56,17 @@ namespace orx
 	}
 
 	void ScreenQuad::draw(const bool linear, const DepthState& depth, const bool add) const
+	{
+		drawWith(linear, depth, add, nullptr);
+	}
+
+	void ScreenQuad::drawWritingEveryDepth(const bool linear) const
+	{
+		drawWith(linear, DepthState{ true, 1 }, false, m_everyDepth);
+	}
+
+	void ScreenQuad::drawWith(const bool linear, const DepthState& depth, const bool add,
+		const std::shared_ptr<gpu::DepthStencilState>& everyDepth) const
 	{
 		IOrvexGraphics* graphics = OrvexEngine::GetGraphics();
 		if (!graphics || !m_context)
@@ -68,6 +82,10 @@ namespace orx
 		graphics->setInputLayout(u"ScreenQuad");
 		m_context->IASetIndexBuffer(m_indexBuffer, gpu::Format::R16_Uint, 0);
 		m_context->IASetVertexBuffer(m_vertexBuffer, sizeof(QuadVertex), 0);
+		if (everyDepth)
+		{
+			m_context->OMSetDepthStencilState(everyDepth, 0);
+		}
 		m_context->DrawIndexed(6, 0, 0);
 	}
 
@@ -75,6 +93,7 @@ namespace orx
 	{
 		m_vertexBuffer.reset();
 		m_indexBuffer.reset();
+		m_everyDepth.reset();
 		m_context = nullptr;
 	}
 }

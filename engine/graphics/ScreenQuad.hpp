@@ -12,6 +12,7 @@ namespace orx
 		class Device;
 		class Context;
 		class Buffer;
+		class DepthStencilState;
 	}
 
 	class ScreenQuad
@@ -23,11 +24,19 @@ namespace orx
 		// colour to the target's), clamped sampler at slot 0 (linear or point), the "ScreenQuad" layout,
 		// then six indices. It sets no shaders.
 		void draw(bool linear, const DepthState& depth = DepthState{ false, 0 }, bool add = false) const;
+		// As draw with depth written, at every pixel whatever the buffer held (the comparison
+		// always passes), for a pass that gives each pixel a depth of its own. The depth state the
+		// caches hold is { true, 1 } afterwards, which the next pass's own state replaces.
+		void drawWritingEveryDepth(bool linear) const;
 
 		void release();
 
 	private:
+		void drawWith(bool linear, const DepthState& depth, bool add,
+			const std::shared_ptr<platform::gpu::DepthStencilState>& everyDepth) const;
+
 		platform::gpu::Context* m_context = nullptr;
+		std::shared_ptr<platform::gpu::DepthStencilState> m_everyDepth;
 		std::shared_ptr<platform::gpu::Buffer> m_vertexBuffer;
 		std::shared_ptr<platform::gpu::Buffer> m_indexBuffer;
 	};

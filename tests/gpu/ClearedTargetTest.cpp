@@ -1,6 +1,7 @@
 // A pixel program that writes ORVEX_CLEARED_TARGET where it would discard: on the software device
 // a draw whose one target holds only its clear colour runs it with the macro defined as that
-// colour, wherever such a pixel leaves the target as a discard would.
+// colour, wherever such a pixel leaves the target as a discard would. A clear left to the next
+// draw is not done, and its colour reaches that draw as "PSTargetClear1".
 #include <cstring>
 #include <map>
 #include <gtest/gtest.h>
@@ -223,6 +224,72 @@ void main()
 			const std::vector<uint8_t> pixels = drawOver(WhichPS, Setting::OnlyCleared, clear);
 			ASSERT_EQ(pixels.size(), 4u * 4 * 4);
 			EXPECT_EQ(pixels[2], i < 8 ? 255 : 0) << "colour " << i;
+		}
+	}
+
+	TEST_F(ClearedTarget, AClearLeftToTheDrawIsNotDoneAndItsColourReachesTheProgram)
+	{
+		// Target 1 gets "PSTargetClear1" on the left half; the right half is discarded, so it
+		// shows whether the clear was done.
+		const std::string LeftPS = R"(#version 330 core
+in vec2 uv;
+uniform vec4 PSTargetClear1;
+layout(location = 0) out vec4 color;
+layout(location = 1) out vec4 second;
+void main()
+{
+	if (uv.x >= 0.5)
+	{
+		discard;
+	}
+	color = vec4(1.0);
+	second = PSTargetClear1;
+}
+)";
+		struct Case
+		{
+			const char* name;
+			bool leftToDraw;
+			uint8_t right; // red channel of target 1's right half
+		};
+		const Case cases[] = { { "clear done", false, 255 }, { "clear left to the draw", true, 0 } };
+		const std::string GreenPS = R"(#version 330 core
+layout(location = 0) out vec4 color;
+void main() { color = vec4(0.0, 1.0, 0.0, 1.0); }
+)";
+		const float red[4] = { 1, 0, 0, 1 };
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			auto first = makeTarget(4, 4);
+			auto second = makeTarget(4, 4);
+			// Green drawn in, so that a clear not done leaves green; then the clear to red.
+			viewport(4, 4);
+			context->VSSetShader(passVS());
+			bindPositionUV(PassVS, vertexBuffer(FullQuad));
+			context->OMSetRenderTargets(1, &second, nullptr);
+			context->PSSetShader(shader(GreenPS));
+			context->Draw(6, 0);
+			context->ClearRenderTargetView(second, red);
+			const std::shared_ptr<gpu::RenderTargetView> targets[2] = { first, second };
+			context->OMSetRenderTargets(2, targets, nullptr);
+			if (c.leftToDraw)
+			{
+				context->LeaveClearToDraw(second);
+			}
+			context->PSSetShader(shader(LeftPS));
+			context->Draw(6, 0);
+			const std::vector<uint8_t> pixels = readBack(second->texture());
+			ASSERT_EQ(pixels.size(), 4u * 4 * 4);
+			for (size_t y = 0; y < 4; ++y)
+			{
+				for (size_t x = 0; x < 4; ++x)
+				{
+					const uint8_t* p = &pixels[(y * 4 + x) * 4];
+					EXPECT_EQ(p[0], x < 2 ? 255 : c.right) << x << "," << y;
+					EXPECT_EQ(p[1], x < 2 ? 0 : 255 - c.right) << x << "," << y;
+				}
+			}
 		}
 	}
 }

@@ -929,6 +929,14 @@ namespace orx::platform::gpu
 		}
 	}
 
+	void Context::LeaveClearToDraw(const std::shared_ptr<RenderTargetView>& view)
+	{
+		if (view && view->texture())
+		{
+			view->texture()->m_pendingClear = {};
+		}
+	}
+
 	int32_t Context::Map(const std::shared_ptr<Buffer>& buffer, const MapType type, MappedSubresource& out)
 	{
 		out = {};

@@ -560,6 +560,10 @@ namespace orx::platform::gpu
 		// The next draws write every pixel of the view: what it holds, a clear still owed
 		// included, is left undefined.
 		void DiscardView(const std::shared_ptr<RenderTargetView>& view);
+		// The next draw writes every pixel of the view, the colour of its last clear wherever it
+		// has nothing else to write ("PSTargetClear1"): the clear still owed is left to it, and
+		// the view counts as holding that colour until the draw.
+		void LeaveClearToDraw(const std::shared_ptr<RenderTargetView>& view);
 
 		// Buffers: WRITE_DISCARD and WRITE_NO_OVERWRITE. Staging textures: READ and WRITE.
 		// doNotWait is accepted; staging copies live in memory and are never busy.
