@@ -73,28 +73,46 @@ namespace orx::platform::gpu
 		// The footprint of a pixel is the parallelogram of its two uv derivatives; its longer side,
 		// in texels, is the major axis. Probes split that axis into equal parts, each as long as
 		// the minor axis where N of them suffice (else longer, so that together they still cover it).
+		// The probes' places hang on every step here, and the rasterizer pays for each at every
+		// pixel: lengths stay squared (the count of parts is where the major axis passes whole
+		// multiples of the minor one) and one division gives the part.
 		constexpr const char* ProbeSampling = R"(vec4 SampleTexture(sampler2D t, vec2 uv)
 {
 	vec2 size = vec2(textureSize(t, 0));
 	vec2 dx = dFdx(uv);
 	vec2 dy = dFdy(uv);
-	float lx = length(dx * size);
-	float ly = length(dy * size);
-	float major = max(lx, ly);
-	float minor = min(lx, ly);
-	vec2 axis = lx >= ly ? dx : dy;
-	float count = major <= 1.0 ? 1.0 : clamp(ceil(major / max(minor, 1e-6)), 1.0, float(TEXTURE_PROBES));
-	vec2 gradient = vec2(max(minor, major / count) / size.x, 0.0);
+	vec2 tx = dx * size;
+	vec2 ty = dy * size;
+	float lx2 = dot(tx, tx);
+	float ly2 = dot(ty, ty);
+	bool alongX = lx2 >= ly2;
+	float major2 = max(lx2, ly2);
+	float minor2 = min(lx2, ly2);
+	vec2 axis = alongX ? dx : dy;
+	float count = 1.0;
+	if (major2 > 1.0)
+	{
+		for (int k = 1; k < TEXTURE_PROBES; ++k)
+		{
+			count += major2 > float(k * k) * minor2 ? 1.0 : 0.0;
+		}
+	}
+	float part = 1.0 / count;
+	vec2 advance = axis * part;
+	// The level of detail from the minor axis, or from a part where the parts are longer.
+	vec2 gradient = minor2 >= major2 * (part * part) ? (alongX ? dy : dx) : advance;
 	// The test at the end: the rasterizer runs a loop's body once more, for no pixel, when the
 	// test comes first.
+	vec2 at = uv - 0.5 * (axis - advance);
 	vec4 sum = vec4(0.0);
-	float i = 0.5;
+	float i = 0.0;
 	do
 	{
-		sum += textureGrad(t, uv + axis * (i / count - 0.5), gradient, gradient);
+		sum += textureGrad(t, at, gradient, gradient);
+		at += advance;
 		i += 1.0;
 	} while (i < count);
-	return sum / count;
+	return sum * part;
 }
 )";
 	}
