@@ -25,8 +25,8 @@ namespace orx
 		// then six indices. It sets no shaders.
 		void draw(bool linear, const DepthState& depth = DepthState{ false, 0 }, bool add = false) const;
 		// As draw with depth written, at every pixel whatever the buffer held (the comparison
-		// always passes), for a pass that gives each pixel a depth of its own. The depth state the
-		// caches hold is { true, 1 } afterwards, which the next pass's own state replaces.
+		// always passes), for a pass that gives each pixel a depth of its own. The caches take
+		// the state for { true, 1 } as bound: the next pass sets a depth state of its own.
 		void drawWritingEveryDepth(bool linear) const;
 
 		void release();

@@ -73,9 +73,9 @@ namespace orx::platform::gpu
 		// The footprint of a pixel is the parallelogram of its two uv derivatives; its longer side,
 		// in texels, is the major axis. Probes split that axis into equal parts, each as long as
 		// the minor axis where N of them suffice (else longer, so that together they still cover it).
-		// The probes' places hang on every step here, and the rasterizer pays for each at every
-		// pixel: lengths stay squared (the count of parts is where the major axis passes whole
-		// multiples of the minor one) and one division gives the part.
+		// Every step here decides where the probes fall, and the rasterizer runs each at every
+		// pixel: the lengths stay squared (the count of parts is how many whole multiples of the
+		// minor axis the major one passes) and one division gives the part.
 		constexpr const char* ProbeSampling = R"(vec4 SampleTexture(sampler2D t, vec2 uv)
 {
 	vec2 size = vec2(textureSize(t, 0));
