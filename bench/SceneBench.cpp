@@ -1,8 +1,8 @@
 // Frame time of the 3-D scene at 1280x600, 1,000 spheres without lights, by the engine's
 // deferred and forward pipelines against a bare-GL program drawing the same meshes with the same
-// shaders, per-draw constants and passes (bench/SceneReference.hpp), in interleaved rounds: medians,
-// ratios and minor page faults per frame. With "all", also 1,000 and 10,000 spheres under 0, 16
-// and 128 point lights, deferred against forward.
+// shaders, per-draw constants, passes and present (bench/SceneReference.hpp), in interleaved
+// rounds: medians, ratios and minor page faults per frame. With "all", also 1,000 and 10,000
+// spheres under 0, 16 and 128 point lights, deferred against forward.
 // Usage: bench_SceneBench [rounds] [frames] [all]
 #include <algorithm>
 #include <chrono>
@@ -130,6 +130,7 @@ namespace
 		const auto frame = [&] {
 			ReferenceDraws(spheres, draws);
 			reference.frame(draws, camera, forward);
+			reference.present();
 			reference.finish();
 		};
 		frame();
@@ -196,7 +197,8 @@ int main(int argc, char** argv)
 	const int32 rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 	const int32 frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
 	const bool all = argc > 3 && std::strcmp(argv[3], "all") == 0;
-	const bench::BenchWindow benchWindow(ORVEX_RUN_DIR, "SceneBench", Width, Height, false);
+	// Shown: a hidden window's present is the engine's sleep while occluded, which bare GL has not.
+	const bench::BenchWindow benchWindow(ORVEX_RUN_DIR, "SceneBench", Width, Height, true);
 	SDL_Window* window = benchWindow.window();
 	if (!window)
 	{

@@ -2,7 +2,8 @@
 // the staged engine folder, with the layer's plain sampling function), the same per-draw constants
 // (world matrix and colour, one small uniform buffer each, rewritten by glBufferSubData before
 // every draw) and the same passes and target formats as the engine's deferred and forward frames,
-// on a GL context of its own.
+// on a GL context of its own; presented as the engine presents, "Main" (resolved first when it has
+// samples) blitted upside down into the window, then swapped.
 #pragma once
 #include <cstdio>
 #include <fstream>
@@ -123,6 +124,12 @@ namespace scene_reference
 			m_lightFbo = Framebuffer({ m_lightTarget }, 0);
 			m_finalizedFbo = Framebuffer({ m_finalized }, m_depth);
 			m_mainFbo = Framebuffer({ m_main }, 0);
+			if (samples > 1)
+			{
+				m_resolve = Target(GL_RGBA8);
+				m_resolveFbo = Framebuffer({ m_resolve }, 0);
+			}
+			SDL_GL_SetSwapInterval(1);
 
 			glGenSamplers(1, &m_point);
 			glSamplerParameteri(m_point, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -259,6 +266,24 @@ namespace scene_reference
 			glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof block, &block);
 		}
 
+		// The engine's present of a single-sampled or multisampled "Main".
+		void present() const
+		{
+			glDisable(GL_SCISSOR_TEST);
+			glBindFramebuffer(GL_READ_FRAMEBUFFER, m_mainFbo);
+			if (m_resolveFbo)
+			{
+				glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
+				glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+				glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolveFbo);
+			}
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+			glDrawBuffer(GL_BACK);
+			glBlitFramebuffer(0, 0, m_width, m_height, 0, m_height, m_width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+			glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+			SDL_GL_SwapWindow(m_window);
+		}
+
 		// Waits until the frame is drawn (the engine's frame is followed by the same wait).
 		void finish() const
 		{
@@ -330,8 +355,9 @@ namespace scene_reference
 		GLuint m_forward = 0, m_deferred = 0, m_light = 0, m_finalize = 0, m_fxaa = 0;
 		GLuint m_meshVao = 0, m_quadVao = 0;
 		GLsizei m_indexCount = 0;
-		GLuint m_main = 0, m_albedo = 0, m_depthTarget = 0, m_normal = 0, m_lightTarget = 0, m_finalized = 0, m_depth = 0;
-		GLuint m_gbuffer = 0, m_lightFbo = 0, m_finalizedFbo = 0, m_mainFbo = 0;
+		GLuint m_main = 0, m_albedo = 0, m_depthTarget = 0, m_normal = 0, m_lightTarget = 0, m_finalized = 0, m_depth = 0,
+			m_resolve = 0;
+		GLuint m_gbuffer = 0, m_lightFbo = 0, m_finalizedFbo = 0, m_mainFbo = 0, m_resolveFbo = 0;
 		GLuint m_point = 0, m_linear = 0;
 		GLuint m_camera = 0, m_world = 0, m_eyeFog = 0, m_color = 0, m_lightCamera = 0, m_lights = 0,
 			m_finalizeBlock = 0, m_fxaaBlock = 0;
