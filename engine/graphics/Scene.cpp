@@ -400,14 +400,16 @@ namespace orx
 		FillLightBlock(*m_lightBlock, m_lights, m_ambient, m_camera.camera().eye, m_fog);
 		m_buffers->lights.update(m_lightBlock.get(), sizeof(LightBlock));
 		// Each draw adds the colour of its lights to what the draws before it wrote. Its shaders
-		// are the variant for the number of lights it holds, so that no pixel lays out more.
+		// are the variant for the number of lights it holds, so that no pixel lays out more; the
+		// pixel shader's also counts the directional ones among them (they come first), 256 to one.
 		const int32 perDraw = lightsPerDraw();
 		const int32 draws = std::max((m_lightBlock->lightCount + perDraw - 1) / perDraw, 1);
 		for (int32 draw = 0; draw < draws; ++draw)
 		{
 			const int32 lights = std::clamp(m_lightBlock->lightCount - draw * perDraw, 0, perDraw);
+			const int32 directional = std::clamp(m_lightBlock->directionalCount - draw * perDraw, 0, lights);
 			shader->setVS(u"LightAccumulation", lights);
-			shader->setPS(pixelShader, lights);
+			shader->setPS(pixelShader, lights + 256 * directional);
 			m_lightCameraConstants.draw = static_cast<float>(draw);
 			m_buffers->lightCamera.update(&m_lightCameraConstants, sizeof m_lightCameraConstants);
 			m_screenQuad.draw(false, DepthState{ false, 0 }, draw > 0);

@@ -478,4 +478,52 @@ namespace orx::test
 		const Image reversed = inSlots(true);
 		EXPECT_LE(orx::test::MaxDifference(forward, reversed, false), 2);
 	}
+
+	TEST_F(ScenePixels, DirectionalLightsLightAsAFarPointLightInEveryLightDraw)
+	{
+		// A directional light lights as a point light far along its reversed direction without
+		// falloff does: split into equal parts, alone or after point lights, in the first light
+		// draw or reaching into the next (eleven lights a draw on the software device). Without
+		// FXAA, whose edge test the last bits of the sums can tip.
+		scene->setFXAAQuality(0);
+		const Vec3 direction(-1, -0.4, 0.3); // toward the left: the right sides face the light
+		const double far = 1e4 / std::sqrt(1 + 0.16 + 0.09);
+		const Vec3 faraway(-direction.x * far, -direction.y * far, -direction.z * far);
+		const Vec3 place(1.5, 2.5, -3);
+		const Vec3 attenuation(1, 0.05, 0.02);
+		struct Case
+		{
+			int32 directional;
+			int32 points;
+		};
+		const Case cases[] = { { 1, 0 }, { 3, 0 }, { 12, 0 }, { 1, 4 }, { 8, 3 }, { 10, 3 } };
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(::testing::Message() << c.directional << " directional, " << c.points << " point");
+			const auto picture = [&](const bool asPoints) {
+				for (uint32 slot = 0; slot < Scene3D::MaxLights; ++slot)
+				{
+					Scene3D::SetLight(slot, Light());
+				}
+				uint32 slot = 0;
+				for (int32 i = 0; i < c.points; ++i)
+				{
+					const double share = 0.6 / c.points;
+					Scene3D::SetLight(slot++, Light::Point(ColorF(share, share * 0.9, share * 0.8, 1), place, attenuation));
+				}
+				for (int32 i = 0; i < c.directional; ++i)
+				{
+					const double share = 1.2 / c.directional;
+					const ColorF colour(share * 0.8, share, share * 0.9, 1);
+					Scene3D::SetLight(slot++, asPoints ? Light::Point(colour, faraway, Vec3(1, 0, 0)) : Light::Directional(colour, direction));
+				}
+				drawObjects(none);
+				return frame();
+			};
+			const Image directional = picture(false);
+			EXPECT_LE(orx::test::MaxDifference(directional, picture(true), false), 2);
+			// The sphere's right side faces the light.
+			EXPECT_GT(Brightness(At(directional, 118, 60)), Brightness(At(directional, 96, 60)) + 100);
+		}
+	}
 }
