@@ -473,7 +473,9 @@ namespace orx
 			{
 				shader->setPS(Shaders[m_fxaaQuality]);
 			}
-			m_screenQuad.draw(true);
+			// The filters read "Finalized" filtered; the plain picture reads whole texels, which a
+			// point sampler gives at their centres.
+			m_screenQuad.draw(filter);
 			return;
 		}
 		// A filter changes only the pixels on an edge, but the rasterizer runs all of a shader
@@ -485,7 +487,7 @@ namespace orx
 		// that no rounding of the quad's depth decides) with the depth test on, which drops the
 		// blocks of pixels without an edge before any of its work.
 		shader->setPS(Shaders[0]);
-		m_screenQuad.drawWritingEveryDepth(true);
+		m_screenQuad.drawWritingEveryDepth(false);
 		const float width = static_cast<float>(size.x);
 		const float height = static_cast<float>(size.y);
 		m_context->RSSetViewports({ 0, 0, width, height, 0.5f, 0.5f });

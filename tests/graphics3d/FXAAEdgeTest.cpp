@@ -1,11 +1,16 @@
 // FXAA on a single-sampled "Main", where the filter runs only on the pixels its edge test marks
 // in a depth buffer of its own: the picture must be, byte for byte, the one the filter gives
 // when it runs on every pixel.
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 #include "SceneFixture.hpp"
 #include "engine/api/Scene3D.hpp"
 #include "engine/api/Texture.hpp"
+#include "engine/platform/gpu/GLFormats.hpp"
 #include "image/ImageTestSupport.hpp"
 
 namespace orx::test
@@ -17,6 +22,15 @@ namespace orx::test
 		protected:
 			// The software device, which draws "Main" with one sample a pixel.
 			std::string config() const override { return "[D3D11]\neDriverType = WARP\n"; }
+		};
+
+		// As wide as a game's screen, where a tap's coordinate carries the most rounding.
+		class WideSingleSampleScene : public SingleSampleScene
+		{
+		protected:
+			static constexpr int32 Wide = 1280;
+			static constexpr int32 Rows = 16;
+			Point windowSize() const override { return { Wide, Rows }; }
 		};
 
 		size_t DifferingPixels(const Image& a, const Image& b)
@@ -68,6 +82,74 @@ namespace orx::test
 			// The filter did change the edges, so marks that missed them would show.
 			EXPECT_GT(DifferingPixels(marked, unfiltered), 50u);
 			graphics->clear();
+		}
+	}
+
+	TEST_F(WideSingleSampleScene, PixelsTheFilterLeavesAreTheComposedTexelsWhole)
+	{
+		// Colour noise of nearly one luma in "Finalized": the edge test marks no pixel, so "Main"
+		// must hold every texel as it is, filter or not. Neighbouring texels differ widely, so a
+		// tap taken off a texel's centre or through a filter tips some of them to the next level;
+		// no value lies near the middle between two levels, where roundings could differ.
+		ASSERT_EQ(graphics->sampleDesc().count, 1u);
+		D3D11RenderTargetManager& targets = graphics->renderTargets();
+		const std::shared_ptr<gpu::Texture2D> finalized = targets.target(u"Finalized")->texture();
+		std::mt19937 random(11);
+		std::uniform_real_distribution<float> unit(0.0f, 0.6f);
+		const auto channel = [&] {
+			for (;;)
+			{
+				const uint16_t h = gpu::FloatToHalf(unit(random));
+				const double level = detail::HalfToFloat(h) * 255.0;
+				if (std::abs(level - std::floor(level) - 0.5) > 1e-3)
+				{
+					return h;
+				}
+			}
+		};
+		std::vector<uint16_t> texels(size_t(Wide) * Rows * 4);
+		for (size_t i = 0; i < texels.size(); i += 4)
+		{
+			float luma = 0;
+			do
+			{
+				luma = 0;
+				for (size_t k = 0; k < 3; ++k)
+				{
+					texels[i + k] = channel();
+					luma += std::array<float, 3>{ 0.299f, 0.587f, 0.114f }[k] * detail::HalfToFloat(texels[i + k]);
+				}
+			} while (std::abs(luma - 0.25f) > 0.03f);
+			texels[i + 3] = gpu::FloatToHalf(0.5f); // the luma FXAA's filters read, the same everywhere
+		}
+		gpu::Texture2DDesc desc = finalized->desc();
+		desc.usage = gpu::Usage::Staging;
+		desc.cpuAccess = gpu::CpuAccess::Write;
+		desc.bindFlags = 0;
+		const gpu::SubresourceData data{ texels.data(), uint32(Wide * 8) };
+		std::shared_ptr<gpu::Texture2D> staging;
+		ASSERT_EQ(graphics->device()->createTexture2D(desc, &data, staging), gpu::Result::Ok);
+		graphics->getContext()->CopyResource(finalized, staging);
+		Image expected(Wide, Rows);
+		for (size_t i = 0; i < size_t(Wide) * Rows; ++i)
+		{
+			const auto level = [&](const size_t k) { return uint8(std::floor(detail::HalfToFloat(texels[4 * i + k]) * 255.0 + 0.5)); };
+			expected.data()[i] = Color(level(0), level(1), level(2), 255);
+		}
+		const struct { const char* name; int32 level; const char16_t* depth; } cases[] = {
+			{ "no filter", 0, u"" },
+			{ "filter on every pixel", 3, u"" },
+			{ "filter on marked pixels", 3, u"FXAA.Edges" },
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			scene->setFXAAQuality(c.level);
+			targets.setRenderTargets(u"Main", u"", u"", c.depth);
+			targets.setShaderResources(u"Finalized", u"");
+			scene->applyFXAA();
+			ASSERT_TRUE(graphics->swapChain().captureScreen());
+			EXPECT_EQ(DifferingPixels(graphics->getScreenshot(), expected), 0u);
 		}
 	}
 }
