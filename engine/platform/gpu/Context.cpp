@@ -696,6 +696,10 @@ namespace orx::platform::gpu
 	bool Context::prepareDraw()
 	{
 		Impl& s = *m_impl;
+		if (s.device.m_queuedPresent)
+		{
+			makeQueuedPresentBeforeDraw();
+		}
 		if (s.framebufferDirty)
 		{
 			s.applyFramebuffer();
@@ -725,6 +729,32 @@ namespace orx::platform::gpu
 			s.applyTargetClear();
 		}
 		return true;
+	}
+
+	void Context::makeQueuedPresentBeforeDraw()
+	{
+		// A draw into the queued picture's buffer comes after its present. A draw that samples a
+		// render target waits for the rasterizer to finish what is queued, as the present's blit
+		// does: the present is made there, after the frame's first pass has been queued.
+		Impl& s = *m_impl;
+		for (const auto& target : s.targets)
+		{
+			if (target)
+			{
+				target->texture()->makeQueuedPresent();
+			}
+		}
+		for (const auto& stage : s.resources)
+		{
+			for (const auto& view : stage)
+			{
+				if (view && view->texture() && (view->texture()->desc().bindFlags & (Bind::RenderTarget | Bind::DepthStencil)))
+				{
+					s.device.makeQueuedPresent();
+					return;
+				}
+			}
+		}
 	}
 
 	void Context::applyPendingClears()
@@ -844,6 +874,7 @@ namespace orx::platform::gpu
 		}
 		else
 		{
+			texture.makeQueuedPresent();
 			Impl& s = *m_impl;
 			s.bindForClear(GL_COLOR_ATTACHMENT0, texture);
 			glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -1011,6 +1042,7 @@ namespace orx::platform::gpu
 		{
 			return;
 		}
+		dst->makeQueuedPresent();
 		dst->written();
 		GLFormat format;
 		if (!TextureFormat(src->desc().format, format))

@@ -299,6 +299,9 @@ namespace orx::platform::gpu
 	int32_t Device::createTexture2D(const Texture2DDesc& descIn, const SubresourceData* initial,
 		std::shared_ptr<Texture2D>& out)
 	{
+		// A new resource is a program loading, which may take a while: the window gets the
+		// queued picture first.
+		makeQueuedPresent();
 		out.reset();
 		Texture2DDesc desc = descIn;
 		GLFormat format;
@@ -423,6 +426,7 @@ namespace orx::platform::gpu
 
 	int32_t Device::createBuffer(const BufferDesc& desc, const void* initial, std::shared_ptr<Buffer>& out)
 	{
+		makeQueuedPresent();
 		out.reset();
 		if (desc.byteWidth == 0 || (desc.usage == Usage::Immutable && !initial)
 			|| ((desc.bindFlags & Bind::ConstantBuffer) && desc.byteWidth % 16 != 0))

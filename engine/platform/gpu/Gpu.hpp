@@ -194,6 +194,7 @@ namespace orx::platform::gpu
 
 	class Device;
 	class Context;
+	class SwapChain;
 
 	class Texture2D
 	{
@@ -216,6 +217,7 @@ namespace orx::platform::gpu
 			const uint32_t name = drawName();
 			if (m_pendingClear.any())
 			{
+				makeQueuedPresent();
 				applyPendingClear();
 			}
 			return name;
@@ -261,6 +263,10 @@ namespace orx::platform::gpu
 		// on storage made for them; on storage that holds pixels only whole clears are kept here.
 		void applyPendingClear() const;
 		mutable Cleared m_pendingClear;
+		// Buffer 0 of a swap chain whose present is queued (SwapChain): whatever would change the
+		// storage makes that present first.
+		void makeQueuedPresent() const;
+		SwapChain* m_queuedPresent = nullptr;
 	};
 
 	class ShaderResourceView
@@ -497,6 +503,9 @@ namespace orx::platform::gpu
 		// where the driver tells; each distinct line is given once in the device's life.
 		std::vector<std::string> takeErrors();
 
+		// Makes the present a swap chain of this device has queued, if any (SwapChain::present).
+		void makeQueuedPresent();
+
 	private:
 		int32_t createShader(uint32_t stage, const void* bytes, size_t size, const std::vector<ShaderMacro>& macros,
 			uint32_t& name, std::string* source = nullptr);
@@ -509,8 +518,10 @@ namespace orx::platform::gpu
 		std::vector<std::string> m_errors;
 		std::vector<std::string> m_reportedErrors;
 		void recordError(const std::string& line);
+		SwapChain* m_queuedPresent = nullptr;
 		friend struct DebugOutput;
 		friend class Context;
+		friend class SwapChain;
 	};
 
 	class Context
@@ -598,6 +609,8 @@ namespace orx::platform::gpu
 		uint64_t m_flushes = 0;
 		uint64_t m_stateApplications = 0;
 		bool prepareDraw();
+		// Makes the device's queued present where the draw must come after it (SwapChain::present).
+		void makeQueuedPresentBeforeDraw();
 		// Does the clears the bound targets are owed in the draw framebuffer.
 		void applyPendingClears();
 		// The bound targets a draw may have changed.
@@ -659,7 +672,18 @@ namespace orx::platform::gpu
 
 		int32_t getBuffer(std::shared_ptr<Texture2D>& out) const;
 		int32_t getDesc(SwapChainDesc& out) const;
+		// On the software rasterizer a present that blits is queued: a blit waits for the
+		// rasterizer to finish the frame, so the present flushes the frame and returns, and the
+		// blit and the swap are made where the context would wait anyway, at the next draw that
+		// samples a render target; before that if anything is to change buffer 0, a texture or
+		// buffer is made (a program loading), at the next present, a resize or a change of mode.
+		// A queued present that fails makes the next present fail. While the test seam reads the
+		// window every present is made at once.
 		int32_t present(uint32_t syncInterval);
+		// Blits and swaps the queued present, if any, leaving the GL state the context set as it
+		// was.
+		void makeQueuedPresent();
+		bool hasQueuedPresent() const { return m_queued; }
 		int32_t resizeBuffers(uint32_t width, uint32_t height);
 		int32_t resizeTarget(const ModeDesc& mode);
 		int32_t setFullscreenState(bool fullscreen, const Output* output);
@@ -681,6 +705,9 @@ namespace orx::platform::gpu
 		// window holds 8 bits per colour channel and sRGB writes are off.
 		bool windowTakesClearsLikeTheBuffer();
 		void readPresentedPicture(int width, int height) const;
+		// Resolves the buffer's picture of that version unless the resolve texture holds it,
+		// blits it into the window and swaps.
+		int32_t blitAndSwap(uint32_t buffer, uint64_t version, int width, int height);
 		// Binds the window for reading, passes its picture to the test seam, swaps.
 		int32_t swap(void* window, int width, int height);
 		Device& m_device;
@@ -695,5 +722,8 @@ namespace orx::platform::gpu
 		bool m_fullscreen = false;
 		std::optional<bool> m_windowTakesClears; // asked of the window's framebuffer once
 		uint64_t m_presentsByClear = 0;
+		bool m_queued = false;
+		uint64_t m_queuedVersion = 0; // of the buffer, when its present was queued
+		bool m_queuedFailed = false;
 	};
 }

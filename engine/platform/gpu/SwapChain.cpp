@@ -2,6 +2,7 @@
 // flipped into the window's default framebuffer (or clears the window when the buffer holds only
 // a clear colour) and swaps.
 #include <algorithm>
+#include <utility>
 #include <SDL.h>
 #include "engine/platform/gpu/GLFormats.hpp"
 #include "engine/platform/gpu/Gpu.hpp"
@@ -90,6 +91,12 @@ namespace orx::platform::gpu
 
 	SwapChain::~SwapChain()
 	{
+		// A present still queued is dropped with the chain.
+		if (m_queued)
+		{
+			m_buffer->m_queuedPresent = nullptr;
+			m_device.m_queuedPresent = nullptr;
+		}
 		glDeleteFramebuffers(1, &m_readFbo);
 		glDeleteFramebuffers(1, &m_resolveFbo);
 	}
@@ -123,6 +130,22 @@ namespace orx::platform::gpu
 		return Result::Ok;
 	}
 
+	void Texture2D::makeQueuedPresent() const
+	{
+		if (m_queuedPresent)
+		{
+			m_queuedPresent->makeQueuedPresent();
+		}
+	}
+
+	void Device::makeQueuedPresent()
+	{
+		if (m_queuedPresent)
+		{
+			m_queuedPresent->makeQueuedPresent();
+		}
+	}
+
 	int32_t SwapChain::getBuffer(std::shared_ptr<Texture2D>& out) const
 	{
 		out = m_buffer;
@@ -137,8 +160,11 @@ namespace orx::platform::gpu
 
 	int32_t SwapChain::present(const uint32_t syncInterval)
 	{
+		// Presents go out in order, another chain's too.
+		m_device.makeQueuedPresent();
+		const bool queuedFailed = std::exchange(m_queuedFailed, false);
 		auto* window = static_cast<SDL_Window*>(m_desc.window);
-		if (!m_buffer)
+		if (!m_buffer || queuedFailed)
 		{
 			return Result::Fail;
 		}
@@ -174,18 +200,75 @@ namespace orx::platform::gpu
 			++m_presentsByClear;
 			return swap(window, dw, dh);
 		}
+		const uint32_t buffer = m_buffer->glName();
+		if (m_device.isSoftware() && !PresentedPictureReader())
+		{
+			// The buffer's storage holds the picture (its owed clears are done above) until the
+			// queued present is made.
+			glFlush();
+			m_queued = true;
+			m_queuedVersion = m_buffer->m_version;
+			m_buffer->m_queuedPresent = this;
+			m_device.m_queuedPresent = this;
+			return Result::Ok;
+		}
+		return blitAndSwap(buffer, m_buffer->m_version, dw, dh);
+	}
+
+	void SwapChain::makeQueuedPresent()
+	{
+		if (!m_queued)
+		{
+			return;
+		}
+		m_queued = false;
+		m_buffer->m_queuedPresent = nullptr;
+		m_device.m_queuedPresent = nullptr;
+		auto* window = static_cast<SDL_Window*>(m_desc.window);
+		if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+		{
+			return;
+		}
+		m_device.collectPendingErrors();
+		// Made in the middle of a frame, the present leaves the bindings it changes as it found them.
+		GLint drawFramebuffer = 0;
+		GLint readFramebuffer = 0;
+		GLboolean colourMask[4] = { GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE };
+		glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+		glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+		glGetBooleani_v(GL_COLOR_WRITEMASK, 0, colourMask);
+		const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+		int dw = 0;
+		int dh = 0;
+		SDL_GL_GetDrawableSize(window, &dw, &dh);
+		glDisable(GL_SCISSOR_TEST);
+		// The storage as it was queued: a clear owed since belongs to the next picture.
+		m_queuedFailed = blitAndSwap(m_buffer->drawName(), m_queuedVersion, dw, dh) < 0;
+		glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+		glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+		glColorMaski(0, colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
+		if (scissor)
+		{
+			glEnable(GL_SCISSOR_TEST);
+		}
+	}
+
+	int32_t SwapChain::blitAndSwap(const uint32_t buffer, const uint64_t version, const int dw, const int dh)
+	{
+		const GLint w = static_cast<GLint>(m_desc.buffer.width);
+		const GLint h = static_cast<GLint>(m_desc.buffer.height);
 		glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
 		glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-			m_buffer->multisampled() ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, m_buffer->glName(), 0);
+			m_buffer->multisampled() ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, buffer, 0);
 		glReadBuffer(GL_COLOR_ATTACHMENT0);
 		// The resolve texture still holds the picture while nothing has changed the buffer.
-		if (m_resolve && m_resolvedVersion != m_buffer->m_version)
+		if (m_resolve && m_resolvedVersion != version)
 		{
-			m_resolvedVersion = m_buffer->m_version;
+			m_resolvedVersion = version;
 			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
 			glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_resolve->glName(), 0);
-			const GLenum buffer = GL_COLOR_ATTACHMENT0;
-			glDrawBuffers(1, &buffer);
+			const GLenum attachment = GL_COLOR_ATTACHMENT0;
+			glDrawBuffers(1, &attachment);
 			glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 		}
 		if (m_resolve)
@@ -197,7 +280,7 @@ namespace orx::platform::gpu
 		glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 		// Row 0 of our buffers is the top of the picture; the window's row 0 is the bottom.
 		glBlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT, (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
-		return swap(window, dw, dh);
+		return swap(m_desc.window, dw, dh);
 	}
 
 	int32_t SwapChain::swap(void* const window, const int width, const int height)
@@ -257,6 +340,7 @@ namespace orx::platform::gpu
 
 	int32_t SwapChain::resizeBuffers(const uint32_t width, const uint32_t height)
 	{
+		makeQueuedPresent();
 		if (width == 0 || height == 0)
 		{
 			return Result::InvalidArgument;
@@ -274,6 +358,7 @@ namespace orx::platform::gpu
 
 	int32_t SwapChain::resizeTarget(const ModeDesc& mode)
 	{
+		makeQueuedPresent();
 		auto* window = static_cast<SDL_Window*>(m_desc.window);
 		if (mode.width == 0 || mode.height == 0)
 		{
@@ -308,6 +393,7 @@ namespace orx::platform::gpu
 
 	int32_t SwapChain::setFullscreenState(const bool fullscreen, const Output*)
 	{
+		makeQueuedPresent();
 		const WindowOperations& ops = m_desc.operations;
 		const bool done = ops.setFullscreen
 			? ops.setFullscreen(fullscreen, m_desc.buffer.width, m_desc.buffer.height)
