@@ -1,6 +1,7 @@
 // SwapChain and Output over SDL: buffer 0 is our own texture; present resolves it, blits it
 // flipped into the window's default framebuffer (or clears the window when the buffer holds only
-// a clear colour) and swaps.
+// a clear colour) and swaps. On the software rasterizer the blit and the swap are queued until the
+// next frame waits for the rasterizer anyway.
 #include <algorithm>
 #include <utility>
 #include <SDL.h>
