@@ -65,13 +65,13 @@ namespace orx::test
 			samplePS = pixelShader(SamplePS);
 			// Made ahead: a new resource makes a queued present.
 			scratch = makeTarget(64, 64);
-			gpu::Texture2DDesc desc2;
-			desc2.width = 64;
-			desc2.height = 64;
-			desc2.format = gpu::Format::R8G8B8A8_Unorm;
-			desc2.usage = gpu::Usage::Staging;
-			desc2.cpuAccess = gpu::CpuAccess::Read;
-			ASSERT_EQ(device.createTexture2D(desc2, nullptr, staging), gpu::Result::Ok);
+			gpu::Texture2DDesc stagingDesc;
+			stagingDesc.width = 64;
+			stagingDesc.height = 64;
+			stagingDesc.format = gpu::Format::R8G8B8A8_Unorm;
+			stagingDesc.usage = gpu::Usage::Staging;
+			stagingDesc.cpuAccess = gpu::CpuAccess::Read;
+			ASSERT_EQ(device.createTexture2D(stagingDesc, nullptr, staging), gpu::Result::Ok);
 		}
 
 		void TearDown() override

@@ -683,7 +683,7 @@ namespace orx::platform::gpu
 		// Blits and swaps the queued present, if any, leaving the GL state the context set as it
 		// was.
 		void makeQueuedPresent();
-		bool hasQueuedPresent() const { return m_queued; }
+		bool hasQueuedPresent() const { return m_buffer && m_buffer->m_queuedPresent == this; }
 		int32_t resizeBuffers(uint32_t width, uint32_t height);
 		int32_t resizeTarget(const ModeDesc& mode);
 		int32_t setFullscreenState(bool fullscreen, const Output* output);
@@ -708,6 +708,8 @@ namespace orx::platform::gpu
 		// Resolves the buffer's picture of that version unless the resolve texture holds it,
 		// blits it into the window and swaps.
 		int32_t blitAndSwap(uint32_t buffer, uint64_t version, int width, int height);
+		// Marks buffer 0 and the device as holding this chain's queued present, or as not.
+		void setQueued(bool queued);
 		// Binds the window for reading, passes its picture to the test seam, swaps.
 		int32_t swap(void* window, int width, int height);
 		Device& m_device;
@@ -722,7 +724,6 @@ namespace orx::platform::gpu
 		bool m_fullscreen = false;
 		std::optional<bool> m_windowTakesClears; // asked of the window's framebuffer once
 		uint64_t m_presentsByClear = 0;
-		bool m_queued = false;
 		uint64_t m_queuedVersion = 0; // of the buffer, when its present was queued
 		bool m_queuedFailed = false;
 	};

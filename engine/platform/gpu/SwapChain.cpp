@@ -93,10 +93,9 @@ namespace orx::platform::gpu
 	SwapChain::~SwapChain()
 	{
 		// A present still queued is dropped with the chain.
-		if (m_queued)
+		if (hasQueuedPresent())
 		{
-			m_buffer->m_queuedPresent = nullptr;
-			m_device.m_queuedPresent = nullptr;
+			setQueued(false);
 		}
 		glDeleteFramebuffers(1, &m_readFbo);
 		glDeleteFramebuffers(1, &m_resolveFbo);
@@ -207,10 +206,8 @@ namespace orx::platform::gpu
 			// The buffer's storage holds the picture (its owed clears are done above) until the
 			// queued present is made.
 			glFlush();
-			m_queued = true;
 			m_queuedVersion = m_buffer->m_version;
-			m_buffer->m_queuedPresent = this;
-			m_device.m_queuedPresent = this;
+			setQueued(true);
 			return Result::Ok;
 		}
 		return blitAndSwap(buffer, m_buffer->m_version, dw, dh);
@@ -218,13 +215,11 @@ namespace orx::platform::gpu
 
 	void SwapChain::makeQueuedPresent()
 	{
-		if (!m_queued)
+		if (!hasQueuedPresent())
 		{
 			return;
 		}
-		m_queued = false;
-		m_buffer->m_queuedPresent = nullptr;
-		m_device.m_queuedPresent = nullptr;
+		setQueued(false);
 		auto* window = static_cast<SDL_Window*>(m_desc.window);
 		if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
 		{
@@ -252,6 +247,12 @@ namespace orx::platform::gpu
 		{
 			glEnable(GL_SCISSOR_TEST);
 		}
+	}
+
+	void SwapChain::setQueued(const bool queued)
+	{
+		m_buffer->m_queuedPresent = queued ? this : nullptr;
+		m_device.m_queuedPresent = queued ? this : nullptr;
 	}
 
 	int32_t SwapChain::blitAndSwap(const uint32_t buffer, const uint64_t version, const int dw, const int dh)
